@@ -1,0 +1,24 @@
+#include "print/html_escape.h"
+
+namespace timyanka::print {
+
+void AppendHtmlEscaped(std::string& out, std::string_view text) {
+    for (const char c : text) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        default:
+            out += c;
+            break;
+        }
+    }
+}
+
+} // namespace timyanka::print
