@@ -3,8 +3,10 @@
 #pragma once
 
 #include "base/file_io.h"
+#include "base/recept.h"
 
 #include <ostream>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -15,5 +17,11 @@ std::string WriteMessage(base::WriteStatus status);
 
 // Replaces `path` with `bytes`; on failure writes the message to `err`.
 bool WriteOutputFile(const std::string& path, std::string_view bytes, std::ostream& err);
+
+// Saves the recipes as the program saves a base; on failure writes the message to `err`.
+// The program's save writes nothing for an empty base, but a command that is asked for a
+// base file must leave one: an empty list gives the file holding the count 0.
+bool SaveBaseFile(const std::string& path, std::span<const base::TRecept> recepts,
+                  std::ostream& err);
 
 } // namespace timyanka::tmk
