@@ -16,11 +16,13 @@ namespace timyanka::tmk {
 std::string WriteMessage(base::WriteStatus status);
 
 // Replaces `path` with `bytes`; on failure writes the message to `err`.
-bool WriteOutputFile(const std::string& path, std::string_view bytes, std::ostream& err);
+bool WriteOutputFile(const std::string& path, std::string_view bytes, std::ostream& err,
+                     base::Backup backup = base::Backup::None);
 
-// Saves the recipes as the program saves a base; on failure writes the message to `err`.
-// The program's save writes nothing for an empty base, but a command that is asked for a
-// base file must leave one: an empty list gives the file holding the count 0.
+// Saves the recipes as the program saves a base, the replaced file kept as "<name>.bak"; on
+// failure writes the message to `err`. The program's save writes nothing for an empty base,
+// but a command that is asked for a base file must leave one: an empty list gives the file
+// holding the count 0.
 bool SaveBaseFile(const std::string& path, std::span<const base::TRecept> recepts,
                   std::ostream& err);
 
