@@ -6,11 +6,12 @@
 #include <QPalette>
 #include <QString>
 
+#include <utility>
+
 namespace timyanka::app {
 
-SpisokModel::SpisokModel(const std::vector<int32_t>& spisok, const base::ReceptStore& store,
-                         QObject* parent)
-    : QAbstractTableModel(parent), spisok_(spisok), store_(store) {}
+SpisokModel::SpisokModel(const base::ReceptStore& store, QObject* parent)
+    : QAbstractTableModel(parent), store_(store) {}
 
 int SpisokModel::rowCount(const QModelIndex& parent) const {
     if (parent.isValid()) {
@@ -32,14 +33,14 @@ QVariant SpisokModel::data(const QModelIndex& index, int role) const {
         // The running number is the grid's fixed column.
         return QApplication::palette().button();
     }
-    if (role != Qt::DisplayRole || spisok_.empty()) {
+    const auto row = static_cast<std::size_t>(index.row());
+    if ((role != Qt::DisplayRole && role != IdRole) || row >= spisok_.size()) {
         return role == Qt::DisplayRole ? QVariant(QString()) : QVariant();
     }
-    const auto row = static_cast<std::size_t>(index.row());
-    if (row >= spisok_.size()) {
-        return {};
-    }
     const int32_t id = spisok_[row];
+    if (role == IdRole) {
+        return id;
+    }
     switch (index.column()) {
     case ColumnNumber:
         return QString::number(index.row() + 1);
@@ -75,8 +76,9 @@ Qt::ItemFlags SpisokModel::flags(const QModelIndex& index) const {
     return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
 }
 
-void SpisokModel::Reset() {
+void SpisokModel::SetIds(std::vector<int32_t> ids) {
     beginResetModel();
+    spisok_ = std::move(ids);
     endResetModel();
 }
 

@@ -7,6 +7,7 @@
 #include "app/status_panels.h"
 #include "ui_UTimyanka.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -28,6 +29,8 @@ constexpr int kClientHeight = 520;
 constexpr int kToolBarHeight = 30;
 constexpr int kStatusBarHeight = 19;
 
+constexpr const char* kFlagsFolder = "flags";
+
 void SetTextColor(QWidget& w, const QColor& color) {
     QPalette p = w.palette();
     p.setColor(QPalette::Text, color);
@@ -40,9 +43,12 @@ void SetTextColor(QWidget& w, const QColor& color) {
 
 TFGlobal::TFGlobal(platform::Platform& platform, QWidget* parent, int32_t receptCapacity)
     : QMainWindow(parent), platform_(platform), ui_(std::make_unique<Ui::TFGlobal>()),
-      state_(receptCapacity), lastFont_(SansSerifFont(11)) {
+      book_(receptCapacity), lastFont_(SansSerifFont(11)) {
     ui_->setupUi(this);
     popup_ = BuildCommands(*this);
+    undo_ = findChild<QAction*>(QStringLiteral("MainMenu_Undo"));
+    redo_ = findChild<QAction*>(QStringLiteral("MainMenu_Redo"));
+    ShowHistory();
     ui_->StatusBar1->setFixedHeight(kStatusBarHeight);
     spisokStatus_ = BuildStatusPanels(*ui_->StatusBar1);
     SetUpGrid();
@@ -55,7 +61,7 @@ TFGlobal::TFGlobal(platform::Platform& platform, QWidget* parent, int32_t recept
 TFGlobal::~TFGlobal() = default;
 
 void TFGlobal::SetUpGrid() {
-    model_ = new SpisokModel(state_.Spisok, state_.Recepts, this);
+    model_ = new SpisokModel(book_.Store(), this);
     QTableView& grid = *ui_->SGSpisok;
     grid.setModel(model_);
     grid.verticalHeader()->hide();
@@ -143,7 +149,7 @@ void TFGlobal::ShowMessage(const std::string& utf8) {
 
 StartStatus TFGlobal::FormCreate() {
     const classification::ClassificationResult r =
-        classification::LoadClassification(state_.Classes, kFlagsFolder);
+        classification::LoadClassification(classes_, kFlagsFolder);
     FillPickers(r.status == classification::ClassificationStatus::Ok);
     if (r.status == classification::ClassificationStatus::CannotOpen) {
         ShowMessage(classification::ClassificationMessage(r));
@@ -154,8 +160,7 @@ StartStatus TFGlobal::FormCreate() {
         ShowMessage(classification::ClassificationMessage(r));
         return StartStatus::FlagsBroken;
     }
-    state_.BaseFileName = kDefaultBaseFile;
-    LoadBase();
+    ShowMessage(base::LoadMessage(book_.Load(cookbook::kDefaultBaseFile).status, book_.Capacity()));
     ApplyClassPicker();
     BuildSpisok();
     ShowSpisok();

@@ -1,10 +1,12 @@
-// The main window TFGlobal: it owns the program's state for the whole run, starts the
-// program (FormCreate), lists and shows recipes and runs the commands of its menus, toolbar
-// and the list's pop-up menu. Its pieces live in files of their own: the list model, the
-// list building, the detail texts, the pickers, the command table.
+// The main window TFGlobal: it starts the program (FormCreate), shows the open cookbook (the
+// list, the current recipe, the history's next steps) and runs the commands of its menus,
+// toolbar and the list's pop-up menu: each reads its widgets, calls the cookbook and shows
+// the result. Its pieces live in files of their own: the list model, the detail texts, the
+// pickers, the command table.
 #pragma once
 
-#include "app/main_state.h"
+#include "classification/classification.h"
+#include "cookbook/cookbook.h"
 #include "platform/platform.h"
 
 #include <QFont>
@@ -56,8 +58,9 @@ public:
     // base. The caller ends the program on FlagsMissing.
     StartStatus FormCreate();
 
-    MainState& State() { return state_; }
-    const MainState& State() const { return state_; }
+    // The open cookbook and the vocabulary, as the window shows them.
+    const cookbook::Cookbook& Book() const { return book_; }
+    const classification::Classification& Classes() const { return classes_; }
     platform::Platform& Platform() { return platform_; }
 
     // The list and the detail pane.
@@ -67,7 +70,7 @@ public:
     void ShowRecept();
 
     // The current texts of the four pickers, Windows-1251.
-    PickerTexts CurrentPickerTexts() const;
+    cookbook::PickerTexts CurrentPickerTexts() const;
 
     // The font the font command starts from.
     const QFont& LastChosenFont() const { return lastFont_; }
@@ -88,6 +91,8 @@ public slots:
     void MainMenu_AddReceptClick();
     void MainMenu_EditReceptClick();
     void MainMenu_DelReceptClick();
+    void MainMenu_UndoClick();
+    void MainMenu_RedoClick();
     // "Дополнительно"
     void MainMenu_AddBaseClick();
     void N14Click();
@@ -122,7 +127,9 @@ private:
     void ShowPopupMenu(const QPoint& pos);
     void ShowMessage(const std::string& utf8);
     void LoadBase();
-    void SaveTo(std::span<const base::TRecept> recepts, const std::string& path);
+    void ShowSaved(const base::SaveResult& result, const std::string& path);
+    // The captions and states of Undo and Redo.
+    void ShowHistory();
     void FocusGrid();
     int32_t CurrentRowId() const;
     // The two searches of the search panel; both end with ShowSpisok.
@@ -137,9 +144,12 @@ private:
 
     platform::Platform& platform_;
     std::unique_ptr<Ui::TFGlobal> ui_;
-    MainState state_;
-    SpisokModel* model_ = nullptr;   // owned by this window
-    QMenu* popup_ = nullptr;         // owned by this window
+    classification::Classification classes_;
+    cookbook::Cookbook book_;
+    SpisokModel* model_ = nullptr; // owned by this window
+    QMenu* popup_ = nullptr;       // owned by this window
+    QAction* undo_ = nullptr;      // owned by this window
+    QAction* redo_ = nullptr;
     QLabel* spisokStatus_ = nullptr; // the status bar's list panel
     QFont lastFont_;
     bool fillingGrid_ = false;

@@ -19,9 +19,9 @@ void TFGlobal::CreateDialogs() {
     // exist first; what they hold then does not matter.
     const dialogs::EditorContext editor{
         platform_,
-        state_.Classes,
+        classes_,
         {*ui_->CNational, *ui_->CClass, *ui_->COsoboe},
-        state_.Recepts,
+        book_,
     };
     addRecept_ = new dialogs::TFAddRecept(editor, this);
     redRecept_ = new dialogs::TFRedRecept(editor, this);

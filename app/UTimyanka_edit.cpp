@@ -1,8 +1,12 @@
-// The commands of the "Редактирование" menu: adding, changing and deleting a recipe. The
-// dialogs change the base; the window then lists it afresh against its pickers.
+// The commands of the "Редактирование" menu: adding, changing and deleting a recipe, and
+// taking back or doing again a change of the base. The window then lists the base afresh
+// against its pickers.
 #include "app/UTimyanka.h"
 
 #include "dialogs/recept_commands.h"
+#include "text/cp1251.h"
+
+#include <QAction>
 
 namespace timyanka::app {
 
@@ -10,6 +14,15 @@ namespace {
 
 bool DialogShown(dialogs::CommandResult r) {
     return r != dialogs::CommandResult::NotShown;
+}
+
+// "Отменить: удаление рецепта «Борщ»", or the bare verb when there is no step.
+QString HistoryCaption(const char* verb, const std::string& step) {
+    QString caption = QString::fromUtf8(verb);
+    if (!step.empty()) {
+        caption += QStringLiteral(": ") + QString::fromStdString(step);
+    }
+    return caption;
 }
 
 } // namespace
@@ -20,6 +33,13 @@ void TFGlobal::RebuildList() {
     FocusGrid();
 }
 
+void TFGlobal::ShowHistory() {
+    undo_->setText(HistoryCaption("Отменить", book_.UndoTitle()));
+    undo_->setEnabled(book_.CanUndo());
+    redo_->setText(HistoryCaption("Повторить", book_.RedoTitle()));
+    redo_->setEnabled(book_.CanRedo());
+}
+
 void TFGlobal::MainMenu_AddReceptClick() {
     if (DialogShown(dialogs::AddReceptCommand(*addRecept_))) {
         RebuildList();
@@ -28,23 +48,30 @@ void TFGlobal::MainMenu_AddReceptClick() {
 
 void TFGlobal::MainMenu_EditReceptClick() {
     const int32_t id = CurrentRowId();
-    if (DialogShown(dialogs::EditReceptCommand(*redRecept_, platform_, state_.SpisokCount(), id))) {
-        state_.CurrentRecept = id;
+    if (DialogShown(dialogs::EditReceptCommand(*redRecept_, platform_, book_.SpisokCount(), id))) {
+        book_.SetCurrentRecept(id);
         RebuildList();
     }
 }
 
 void TFGlobal::MainMenu_DelReceptClick() {
     const dialogs::CommandResult r = dialogs::DeleteReceptCommand(
-        *yesNo_, platform_, state_.Recepts, state_.SpisokCount(), CurrentRowId());
-    if (!DialogShown(r)) {
-        return;
+        *yesNo_, platform_, book_, book_.SpisokCount(), CurrentRowId());
+    if (DialogShown(r)) {
+        // Every recipe after a deleted one has a new Id now; the old list means nothing.
+        RebuildList();
     }
-    // Every recipe after a deleted one has a new Id now; the old list means nothing.
-    RebuildList();
-    if (r == dialogs::CommandResult::Done && state_.SpisokCount() == 0) {
-        // Nothing is listed to be current; the deleted recipe's Id may be past the end.
-        state_.CurrentRecept = 0;
+}
+
+void TFGlobal::MainMenu_UndoClick() {
+    if (book_.Undo()) {
+        RebuildList();
+    }
+}
+
+void TFGlobal::MainMenu_RedoClick() {
+    if (book_.Redo()) {
+        RebuildList();
     }
 }
 

@@ -1,9 +1,11 @@
-// The base commands of the "Файл" menu: new base, open, save, save as, save the marked
-// recipes.
+// The commands on whole bases: new base, open, save, save as, save the marked recipes, and
+// merging another base into the open one (the recipes whose names the base lacks are
+// appended, marked when "Помечать добавляемые рецепты" is ticked).
 #include "app/UTimyanka.h"
 
 #include "base/base_file.h"
 
+#include <QAction>
 #include <QFile>
 
 namespace timyanka::app {
@@ -21,29 +23,19 @@ std::string LocalPath(const QString& path) {
 
 } // namespace
 
-void TFGlobal::LoadBase() {
-    const base::LoadResult r = base::LoadBase(state_.Recepts, state_.BaseFileName);
-    ShowMessage(base::LoadMessage(r.status, state_.Recepts.Capacity()));
-}
-
-void TFGlobal::SaveTo(std::span<const base::TRecept> recepts, const std::string& path) {
-    const base::SaveResult r = base::SaveRecepts(recepts, path);
-    ShowMessage(base::SaveMessage(r, path));
+void TFGlobal::ShowSaved(const base::SaveResult& result, const std::string& path) {
+    ShowMessage(base::SaveMessage(result, path));
 }
 
 void TFGlobal::MainMenu_NewBaseClick() {
-    state_.CurrentRecept = 0;
-    state_.Spisok.clear();
-    state_.BaseFileName = kNewBaseFile;
-    state_.Recepts.ClearBase();
+    book_.NewBase();
     ShowSpisok();
     FocusGrid();
 }
 
 void TFGlobal::MainMenu_OpenClick() {
     if (const std::optional<QString> path = platform_.GetOpenFileName(this, BaseFileDialog())) {
-        state_.BaseFileName = LocalPath(*path);
-        LoadBase();
+        ShowMessage(base::LoadMessage(book_.Open(LocalPath(*path)).status, book_.Capacity()));
     }
     ApplyClassPicker();
     BuildSpisok();
@@ -52,30 +44,47 @@ void TFGlobal::MainMenu_OpenClick() {
 }
 
 void TFGlobal::MainMenu_SaveClick() {
-    SaveTo(state_.Recepts.Recepts(), state_.BaseFileName);
+    ShowSaved(book_.Save(), book_.BaseFileName());
 }
 
 void TFGlobal::MainMenu_SaveAsClick() {
     if (const std::optional<QString> path = platform_.GetSaveFileName(this, BaseFileDialog())) {
-        state_.BaseFileName = LocalPath(*path);
-        MainMenu_SaveClick();
+        const std::string local = LocalPath(*path);
+        ShowSaved(book_.SaveAs(local), local);
     }
 }
 
 void TFGlobal::MainMenu_SaveSelectClick() {
-    std::vector<base::TRecept> marked;
-    for (const base::TRecept& r : state_.Recepts.Recepts()) {
-        if (r.Selected != 0) {
-            marked.push_back(r);
-        }
-    }
-    if (marked.empty()) {
+    if (book_.MarkedIds().empty()) {
         ShowMessage("Нет выбранных рецептов!");
         return;
     }
     if (const std::optional<QString> path = platform_.GetSaveFileName(this, BaseFileDialog())) {
-        SaveTo(marked, LocalPath(*path));
+        const std::string local = LocalPath(*path);
+        ShowSaved(book_.SaveMarked(local), local);
     }
+}
+
+void TFGlobal::MainMenu_AddBaseClick() {
+    const std::optional<QString> path = platform_.GetOpenFileName(this, BaseFileDialog());
+    if (!path) {
+        return;
+    }
+    const auto* markAdded = findChild<QAction*>(QStringLiteral("N16"));
+    const base::MergeFileResult r =
+        book_.MergeFile(LocalPath(*path), markAdded != nullptr && markAdded->isChecked());
+    if (r.load.status != base::LoadStatus::Ok) {
+        ShowMessage(base::LoadMessage(r.load.status, book_.Capacity()));
+        return;
+    }
+    ShowMessage(base::MergeAddedMessage(r.merge.added));
+    if (r.merge.tableFull) {
+        ShowMessage(base::MergeFullMessage());
+    }
+    ApplyClassPicker();
+    BuildSpisok();
+    ShowSpisok();
+    FocusGrid();
 }
 
 } // namespace timyanka::app

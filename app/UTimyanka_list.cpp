@@ -6,7 +6,6 @@
 #include "app/design_fonts.h"
 #include "app/recept_detail.h"
 #include "app/status_panels.h"
-#include "text/collation.h"
 #include "text/cp1251.h"
 #include "ui_UTimyanka.h"
 
@@ -15,7 +14,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
-#include <algorithm>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace timyanka::app {
 
@@ -37,17 +39,16 @@ QString JoinLines(const base::Lines& lines) {
 } // namespace
 
 void TFGlobal::BuildSpisok() {
-    state_.Spisok =
-        app::BuildSpisok(state_.Recepts.Recepts(), state_.Filters, CurrentPickerTexts());
+    book_.BuildSpisok(CurrentPickerTexts());
 }
 
 void TFGlobal::ShowSpisok() {
-    spisokStatus_->setText(SpisokStatusText(state_.ReceptCount(), state_.SpisokCount()));
+    spisokStatus_->setText(SpisokStatusText(book_.ReceptCount(), book_.SpisokCount()));
     {
         // The grid's own move to its first row is not the user's: the pane is refreshed
         // below, and only for a list that is not empty.
         fillingGrid_ = true;
-        model_->Reset();
+        model_->SetIds(book_.Spisok());
         QTableView& grid = *ui_->SGSpisok;
         grid.setCurrentIndex(model_->index(0, SpisokModel::ColumnName));
         grid.scrollToTop();
@@ -55,15 +56,17 @@ void TFGlobal::ShowSpisok() {
     }
     ui_->MemoIngridient->clear();
     ui_->MemoRecept->clear();
-    if (state_.SpisokCount() > 0) {
+    if (book_.SpisokCount() > 0) {
         ShowRecept();
     }
+    ShowHistory();
 }
 
 int32_t TFGlobal::CurrentRowId() const {
     const QModelIndex current = ui_->SGSpisok->currentIndex();
     const int row = current.isValid() ? current.row() : 0;
-    return model_->index(row, SpisokModel::ColumnId).data().toString().toInt();
+    const QVariant id = model_->index(row, SpisokModel::ColumnId).data(SpisokModel::IdRole);
+    return id.isValid() ? id.toInt() : -1;
 }
 
 void TFGlobal::ShowRecept() {
@@ -73,23 +76,20 @@ void TFGlobal::ShowRecept() {
     ui_->LClass->setText(ToQt(d.Class));
     ui_->LPodClass->setText(ToQt(d.PodClass));
     ui_->LOsoboe->setText(ToQt(d.Osoboe));
-    if (state_.SpisokCount() == 0) {
-        return;
-    }
     const int32_t id = CurrentRowId();
-    if (id < 0 || id >= state_.ReceptCount()) {
+    if (!book_.IsRecept(id)) {
         return;
     }
-    const base::TRecept& r = state_.Recepts.Recept(id);
+    const base::TRecept& r = book_.Recept(id);
     ui_->MemoRecept->setPlainText(JoinLines(r.Text));
     ui_->MemoIngridient->setPlainText(JoinLines(r.Ingridient));
-    d = DescribeRecept(r, state_.Classes);
+    d = DescribeRecept(r, classes_);
     ui_->LNation->setText(ToQt(d.Nation));
     ui_->LClass->setText(ToQt(d.Class));
     ui_->LPodClass->setText(ToQt(d.PodClass));
     ui_->LOsoboe->setText(ToQt(d.Osoboe));
     ui_->MemoIngridient->setVisible(d.ShowIngridient);
-    state_.CurrentRecept = id;
+    book_.SetCurrentRecept(id);
     const bool marked = r.Selected != 0;
     ui_->ButtonSelect->setText(marked ? QStringLiteral("ВЫБРАН") : QStringLiteral("Выбрать"));
     ui_->ButtonSelect->setFont(SansSerifFont(11, marked));
@@ -106,68 +106,34 @@ void TFGlobal::SGSpisokSelectCell() {
 }
 
 void TFGlobal::ButtonSelectClick() {
-    if (state_.SpisokCount() == 0) {
+    if (book_.SpisokCount() == 0 || !book_.ToggleMark(book_.CurrentRecept())) {
         return;
     }
-    if (state_.CurrentRecept < 0 || state_.CurrentRecept >= state_.ReceptCount()) {
-        return;
-    }
-    state_.Recepts.ToggleSelected(state_.CurrentRecept);
     ShowRecept();
     FocusGrid();
 }
 
 void TFGlobal::MainMenu_SelectClick() {
-    state_.Spisok.clear();
-    for (const base::TRecept& r : state_.Recepts.Recepts()) {
-        if (r.Selected != 0) {
-            state_.Spisok.push_back(r.Id);
-        }
-    }
+    book_.ListMarked();
     ShowSpisok();
     FocusGrid();
 }
 
 void TFGlobal::N14Click() {
-    state_.Recepts.ClearMarks();
+    book_.ClearMarks();
     ShowSpisok();
     FocusGrid();
 }
 
 void TFGlobal::MainMenu_SortClick() {
-    const base::ReceptStore& recepts = state_.Recepts;
-    const auto nameOf = [&recepts](int32_t id) -> const std::string& {
-        return recepts.Recept(id).Name;
-    };
-    const bool plain = std::all_of(state_.Spisok.begin(), state_.Spisok.end(),
-                                   [&](int32_t id) { return text::HasPlainCollation(nameOf(id)); });
-    if (plain) {
-        // The weights give the collator's order straight from the bytes; a base of 100,000
-        // names sorts without converting a single one.
-        std::vector<std::string_view> names;
-        names.reserve(state_.Spisok.size());
-        for (int32_t id : state_.Spisok) {
-            names.emplace_back(nameOf(id));
+    book_.SortSpisok([this](std::span<const std::string_view> names) {
+        std::vector<QString> texts;
+        texts.reserve(names.size());
+        for (std::string_view name : names) {
+            texts.push_back(ToQt(std::string(name)));
         }
-        std::vector<int32_t> sorted;
-        sorted.reserve(state_.Spisok.size());
-        for (std::size_t i : text::PlainSortOrder(names)) {
-            sorted.push_back(state_.Spisok[i]);
-        }
-        state_.Spisok = std::move(sorted);
-    } else {
-        std::vector<QString> names;
-        names.reserve(state_.Spisok.size());
-        for (int32_t id : state_.Spisok) {
-            names.push_back(ToQt(nameOf(id)));
-        }
-        std::vector<int32_t> sorted;
-        sorted.reserve(state_.Spisok.size());
-        for (std::size_t i : platform_.NameCollator().SortOrder(names)) {
-            sorted.push_back(state_.Spisok[i]);
-        }
-        state_.Spisok = std::move(sorted);
-    }
+        return platform_.NameCollator().SortOrder(texts);
+    });
     ShowSpisok();
     FocusGrid();
 }

@@ -5,6 +5,7 @@
 #include "app/class_picker.h"
 #include "app/picker_box.h"
 #include "classification/class_names.h"
+#include "classification/lookups.h"
 #include "ui_UTimyanka.h"
 
 #include <QComboBox>
@@ -28,21 +29,10 @@ std::vector<std::string> PodClassNames(const cls::TOpredelitelClass& k) {
     return Names(k.PodClass, k.PodCount);
 }
 
-// The first entry whose name is the picker's text gives the code.
-template <typename Table>
-std::optional<int32_t> CodeOf(const Table& table, int32_t count, const std::string& text) {
-    for (int32_t i = 0; i < count && i < static_cast<int32_t>(table.size()); ++i) {
-        if (table[static_cast<std::size_t>(i)].Name == text) {
-            return table[static_cast<std::size_t>(i)].Code;
-        }
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
 void TFGlobal::FillPickers(bool subClassesRead) {
-    const cls::Classification& c = state_.Classes;
+    const cls::Classification& c = classes_;
     const platform::Collator& collator = platform_.NameCollator();
     FillPicker(*ui_->CNational, Names(c.Nationals, c.NationalCount), collator);
     FillPicker(*ui_->COsoboe, Names(c.Osobye, c.OsoboeCount), collator);
@@ -53,14 +43,13 @@ void TFGlobal::FillPickers(bool subClassesRead) {
     FillPicker(*ui_->CClass, classTexts, collator);
     // Until a class with sub-classes is chosen the hidden sub-class picker holds those of
     // the first such class.
-    constexpr int32_t kFirstClassWithSubClasses = 2;
     FillPicker(*ui_->C1Ur,
-               subClassesRead ? PodClassNames(c.Classes[kFirstClassWithSubClasses])
+               subClassesRead ? PodClassNames(c.Classes[cls::kFirstSubClassed])
                               : std::vector<std::string>{},
                collator);
 }
 
-PickerTexts TFGlobal::CurrentPickerTexts() const {
+cookbook::PickerTexts TFGlobal::CurrentPickerTexts() const {
     return {PickerText(*ui_->CNational), PickerText(*ui_->CClass), PickerText(*ui_->C1Ur),
             PickerText(*ui_->COsoboe)};
 }
@@ -73,7 +62,7 @@ void TFGlobal::ApplyClassPicker() {
     if (!choice.matched) {
         return;
     }
-    state_.Filters.Class = choice.filterClass;
+    book_.Filters().Class = choice.filterClass;
     ui_->C1Ur->setVisible(choice.showPodClass);
     if (choice.recommendations) {
         ui_->MemoIngridient->hide();
@@ -81,24 +70,25 @@ void TFGlobal::ApplyClassPicker() {
         ui_->CNational->hide();
     }
     if (choice.showPodClass) {
-        FillPicker(*ui_->C1Ur, PodClassNames(state_.Classes.Classes[choice.filterClass]),
+        FillPicker(*ui_->C1Ur, PodClassNames(classes_.Classes[choice.filterClass]),
                    platform_.NameCollator());
     }
 }
 
 void TFGlobal::CNationalChange() {
-    const cls::Classification& c = state_.Classes;
-    if (const auto code = CodeOf(c.Nationals, c.NationalCount, PickerText(*ui_->CNational))) {
-        state_.Filters.National = *code;
+    const cls::Classification& c = classes_;
+    if (const auto code =
+            cls::FirstCodeOf(c.Nationals, c.NationalCount, PickerText(*ui_->CNational))) {
+        book_.Filters().National = *code;
         BuildSpisok();
         ShowSpisok();
     }
 }
 
 void TFGlobal::COsoboeChange() {
-    const cls::Classification& c = state_.Classes;
-    if (const auto code = CodeOf(c.Osobye, c.OsoboeCount, PickerText(*ui_->COsoboe))) {
-        state_.Filters.Osoboe = *code;
+    const cls::Classification& c = classes_;
+    if (const auto code = cls::FirstCodeOf(c.Osobye, c.OsoboeCount, PickerText(*ui_->COsoboe))) {
+        book_.Filters().Osoboe = *code;
         BuildSpisok();
         ShowSpisok();
     }
@@ -112,13 +102,14 @@ void TFGlobal::CClassChange() {
 }
 
 void TFGlobal::C1UrChange() {
-    const int32_t k = state_.Filters.Class;
-    if (k < 2 || k > 16) {
+    const int32_t k = book_.Filters().Class;
+    if (!cls::HasSubClasses(k)) {
         return;
     }
-    const cls::TOpredelitelClass& klass = state_.Classes.Classes[static_cast<std::size_t>(k)];
-    if (const auto code = CodeOf(klass.PodClass, klass.PodCount, PickerText(*ui_->C1Ur))) {
-        state_.Filters.PodClass = *code;
+    const cls::TOpredelitelClass& klass = classes_.Classes[static_cast<std::size_t>(k)];
+    if (const auto code =
+            cls::FirstCodeOf(klass.PodClass, klass.PodCount, PickerText(*ui_->C1Ur))) {
+        book_.Filters().PodClass = *code;
         BuildSpisok();
         ShowSpisok();
     }

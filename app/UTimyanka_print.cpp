@@ -2,19 +2,16 @@
 // sheet to Print.htm in the current folder and handed to the desktop's print verb.
 #include "app/UTimyanka.h"
 
-#include "print/print_commands.h"
+#include "cookbook/current_check.h"
 #include "print/sheet.h"
 #include "print/sheet_file.h"
 
 #include <QDir>
 
-#include <utility>
-#include <vector>
-
 namespace timyanka::app {
 
 bool TFGlobal::PrintSheet(std::span<const int32_t> ids) {
-    const std::string sheet = print::WriteSheet(state_.Classes, state_.Recepts, ids);
+    const std::string sheet = print::WriteSheet(classes_, book_.Store(), ids);
     const print::PrintStatus status = print::WriteSheetFile(print::kSheetFileName, sheet);
     if (status != print::PrintStatus::Ok) {
         ShowMessage(print::PrintMessage(status));
@@ -28,17 +25,17 @@ bool TFGlobal::PrintSheet(std::span<const int32_t> ids) {
 }
 
 void TFGlobal::N21Click() {
-    switch (print::CheckPrintCurrent(state_.SpisokCount(), state_.ReceptCount())) {
-    case print::PrintCurrentCheck::NothingListed:
+    switch (cookbook::CheckCurrent(book_.SpisokCount(), book_.ReceptCount())) {
+    case cookbook::CurrentCheck::NothingListed:
         return;
-    case print::PrintCurrentCheck::EmptyBase:
-        ShowMessage(print::EmptyBaseMessage());
+    case cookbook::CurrentCheck::EmptyBase:
+        ShowMessage(cookbook::EmptyBaseMessage());
         return;
-    case print::PrintCurrentCheck::Ready:
+    case cookbook::CurrentCheck::Ready:
         break;
     }
-    state_.CurrentRecept = CurrentRowId();
-    const int32_t ids[] = {state_.CurrentRecept};
+    book_.SetCurrentRecept(CurrentRowId());
+    const int32_t ids[] = {book_.CurrentRecept()};
     if (PrintSheet(ids)) {
         FocusGrid();
     }
@@ -47,16 +44,13 @@ void TFGlobal::N21Click() {
 void TFGlobal::N23Click() {
     // The current row is read from the list as the user sees it, before the marked list
     // takes its place; an empty list has no row to read.
-    if (state_.SpisokCount() > 0) {
-        state_.CurrentRecept = CurrentRowId();
-    }
-    std::vector<int32_t> marked = print::MarkedIds(state_.Recepts);
-    if (!marked.empty()) {
-        PrintSheet(marked);
+    book_.SetCurrentRecept(CurrentRowId());
+    book_.ListMarked();
+    if (book_.SpisokCount() > 0) {
+        PrintSheet(book_.Spisok());
     }
     // The grid shows the marked list also when nothing was printed, so that it always
     // shows what Spisok holds.
-    state_.Spisok = std::move(marked);
     ShowSpisok();
     FocusGrid();
 }

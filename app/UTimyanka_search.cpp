@@ -13,7 +13,6 @@
 #include <QLineEdit>
 
 #include <array>
-#include <numeric>
 #include <span>
 #include <string>
 #include <utility>
@@ -88,18 +87,12 @@ void TFGlobal::ButtonPoiskClick() {
 }
 
 void TFGlobal::SearchSpisok(const base::SearchQuery& query) {
-    // Every search starts again from the picker selection, not from the list on show.
-    BuildSpisok();
-    state_.Index.Sync(state_.Recepts);
-    state_.Spisok = base::Search(state_.Index, state_.Spisok, query);
+    book_.SearchSpisok(query, CurrentPickerTexts());
     ShowSpisok();
 }
 
 void TFGlobal::SearchBase(const base::SearchQuery& query) {
-    std::vector<int32_t> candidates(static_cast<std::size_t>(state_.ReceptCount()));
-    std::iota(candidates.begin(), candidates.end(), 0);
-    state_.Index.Sync(state_.Recepts);
-    state_.Spisok = base::Search(state_.Index, candidates, query);
+    book_.SearchBase(query);
     ShowSpisok();
 }
 

@@ -2,6 +2,7 @@
 
 #include "classification/class_names.h"
 #include "classification/classification.h"
+#include "classification/lookups.h"
 
 namespace timyanka::app {
 
@@ -26,7 +27,7 @@ ClassChoice ChooseClass(const std::string& pickerText) {
         break;
     default:
         c.filterClass = index;
-        c.showPodClass = true;
+        c.showPodClass = cls::HasSubClasses(index);
         break;
     }
     return c;

@@ -151,6 +151,16 @@ QMenu* BuildCommands(TFGlobal& w) {
     QAction* del = b.Add(edit, "MainMenu_DelRecept", "Удалить рецепт",
                          QKeySequence(Qt::CTRL | Qt::Key_C), &TFGlobal::MainMenu_DelReceptClick,
                          "Удалить выбранный рецепт", {"edit-delete", QStyle::SP_TrashIcon});
+    edit->addSeparator();
+    // Ctrl+Z belongs to adding a recipe, as it always has; Undo takes the other common keys.
+    QAction* undo =
+        b.Add(edit, "MainMenu_Undo", "Отменить", QKeySequence(Qt::ALT | Qt::Key_Backspace),
+              &TFGlobal::MainMenu_UndoClick, nullptr, {"edit-undo", QStyle::SP_ArrowBack});
+    undo->setEnabled(false);
+    QAction* redo =
+        b.Add(edit, "MainMenu_Redo", "Повторить", QKeySequence(Qt::CTRL | Qt::Key_Y),
+              &TFGlobal::MainMenu_RedoClick, nullptr, {"edit-redo", QStyle::SP_ArrowForward});
+    redo->setEnabled(false);
 
     QMenu* extra = bar->addMenu(QStringLiteral("Дополнительно"));
     QMenu* flags = extra->addMenu(QStringLiteral("Флаги"));

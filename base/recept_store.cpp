@@ -5,6 +5,17 @@
 
 namespace timyanka::base {
 
+namespace {
+
+// Ids follow positions from `from` on.
+void Renumber(std::size_t from, std::vector<TRecept>& recepts) {
+    for (std::size_t i = from; i < recepts.size(); ++i) {
+        recepts[i].Id = static_cast<int32_t>(i);
+    }
+}
+
+} // namespace
+
 ReceptStore::ReceptStore(int32_t capacity) : capacity_(capacity > 0 ? capacity : 1) {}
 
 void ReceptStore::ClearBase() {
@@ -45,10 +56,37 @@ void ReceptStore::ChangeRecept(int32_t id, const TRecept& recept) {
 void ReceptStore::DeleteRecept(int32_t id) {
     assert(id >= 0 && id < ReceptCount());
     recepts_.erase(recepts_.begin() + id);
-    for (std::size_t i = static_cast<std::size_t>(id); i < recepts_.size(); ++i) {
-        recepts_[i].Id = static_cast<int32_t>(i);
-    }
+    Renumber(static_cast<std::size_t>(id), recepts_);
     Edited(StoreEdit::Kind::Delete, id);
+}
+
+AppendStatus ReceptStore::InsertRecept(int32_t id, TRecept&& recept) {
+    assert(id >= 0 && id <= ReceptCount());
+    if (IsFull()) {
+        return AppendStatus::Full;
+    }
+    recepts_.insert(recepts_.begin() + id, std::move(recept));
+    Renumber(static_cast<std::size_t>(id), recepts_);
+    Edited(StoreEdit::Kind::Insert, id);
+    return AppendStatus::Ok;
+}
+
+std::vector<TRecept> ReceptStore::TakeFrom(int32_t id) {
+    assert(id >= 0 && id <= ReceptCount());
+    std::vector<TRecept> taken(std::make_move_iterator(recepts_.begin() + id),
+                               std::make_move_iterator(recepts_.end()));
+    recepts_.erase(recepts_.begin() + id, recepts_.end());
+    Renumber(0, taken);
+    Edited(StoreEdit::Kind::Truncate, id);
+    return taken;
+}
+
+void ReceptStore::SwapRecepts(std::vector<TRecept>& other) {
+    assert(static_cast<int64_t>(other.size()) <= capacity_);
+    recepts_.swap(other);
+    Renumber(0, recepts_);
+    Renumber(0, other);
+    Edited(StoreEdit::Kind::Replace, -1);
 }
 
 void ReceptStore::SetSelected(int32_t id, bool selected) {

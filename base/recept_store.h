@@ -17,7 +17,7 @@ enum class AppendStatus { Ok, Full };
 // The last change of the stored fields other than an append, so that copies kept beside the
 // store (the search index) can follow one edit without starting over.
 struct StoreEdit {
-    enum class Kind { None, Change, Delete, Replace } kind = Kind::None;
+    enum class Kind { None, Change, Delete, Insert, Truncate, Replace } kind = Kind::None;
     int32_t id = -1;
 };
 
@@ -48,6 +48,17 @@ public:
     // Removes one recipe; those after it move up one place and take their new positions as
     // Id, each keeping its own mark.
     void DeleteRecept(int32_t id);
+
+    // Puts a recipe back at position id (at most ReceptCount), with its own mark; those from
+    // id on move down one place. A full table is reported and left unchanged.
+    AppendStatus InsertRecept(int32_t id, TRecept&& recept);
+
+    // Removes the recipes from position id to the end and hands them over, marks included.
+    std::vector<TRecept> TakeFrom(int32_t id);
+
+    // Exchanges the whole table with `other`, marks included; the Ids of both follow their
+    // new positions. The caller guarantees the capacity.
+    void SwapRecepts(std::vector<TRecept>& other);
 
     void SetSelected(int32_t id, bool selected);
     void ToggleSelected(int32_t id);

@@ -156,6 +156,22 @@ void SearchIndex::Column::Erase(int32_t id) {
     }
 }
 
+void SearchIndex::Column::Insert(int32_t id, std::string_view lowered) {
+    const auto i = static_cast<std::size_t>(id);
+    const std::size_t begin = offsets[i];
+    bytes.insert(begin, lowered);
+    offsets.insert(offsets.begin() + static_cast<std::ptrdiff_t>(i) + 1, begin);
+    for (std::size_t j = i + 1; j < offsets.size(); ++j) {
+        offsets[j] += lowered.size();
+    }
+}
+
+void SearchIndex::Column::Truncate(int32_t id) {
+    const auto i = static_cast<std::size_t>(id);
+    bytes.resize(offsets[i]);
+    offsets.resize(i + 1);
+}
+
 void SearchIndex::Rebuild(std::span<const TRecept> recepts) {
     std::size_t names = 0;
     std::size_t ingredients = 0;
@@ -185,21 +201,31 @@ void SearchIndex::Rebuild(const ReceptStore& store) {
 
 void SearchIndex::Sync(const ReceptStore& store) {
     const uint64_t edits = store.Revision() - revision_;
-    if (!fromStore_ || store.Revision() < revision_ || edits > 1 ||
-        Count() > store.ReceptCount() + 1) {
+    if (!fromStore_ || store.Revision() < revision_ || edits > 1) {
         Rebuild(store);
         return;
     }
     if (edits == 1) {
-        // One change or delete since the index was in step, with appends around it: the Ids
-        // below Count() name the same recipes in both until the edit.
+        // One edit since the index was in step, with appends around it: the Ids below Count()
+        // name the same recipes in both until the edit. An edit beyond Count() concerns
+        // recipes the index does not hold yet, which AppendFrom brings below.
         const StoreEdit edit = store.LastEdit();
-        if (edit.kind == StoreEdit::Kind::Change) {
+        switch (edit.kind) {
+        case StoreEdit::Kind::Change:
             AppendFrom(store);
             Change(edit.id, store.Recept(edit.id));
-        } else if (edit.kind == StoreEdit::Kind::Delete) {
-            Delete(edit.id); // an Id the index does not hold yet is ignored
-        } else {
+            break;
+        case StoreEdit::Kind::Delete:
+            Delete(edit.id);
+            break;
+        case StoreEdit::Kind::Insert:
+            Insert(edit.id, store.Recept(edit.id));
+            break;
+        case StoreEdit::Kind::Truncate:
+            Truncate(edit.id);
+            break;
+        case StoreEdit::Kind::None:
+        case StoreEdit::Kind::Replace:
             Rebuild(store);
             return;
         }
@@ -255,6 +281,30 @@ void SearchIndex::Delete(int32_t id) {
     name_.Erase(id);
     ingredients_.Erase(id);
     text_.Erase(id);
+}
+
+void SearchIndex::Insert(int32_t id, const TRecept& recept) {
+    if (id < 0 || id > Count()) {
+        return;
+    }
+    std::string lowered;
+    AppendLowered(lowered, recept.Name);
+    name_.Insert(id, lowered);
+    lowered.clear();
+    AppendLowered(lowered, recept.Ingridient);
+    ingredients_.Insert(id, lowered);
+    lowered.clear();
+    AppendLowered(lowered, recept.Text);
+    text_.Insert(id, lowered);
+}
+
+void SearchIndex::Truncate(int32_t id) {
+    if (id < 0 || id >= Count()) {
+        return;
+    }
+    name_.Truncate(id);
+    ingredients_.Truncate(id);
+    text_.Truncate(id);
 }
 
 const SearchIndex::Column& SearchIndex::ColumnOf(SearchField field) const {

@@ -53,9 +53,12 @@ enum class SearchField { Name, Ingredients, Text };
 //   AppendRecept (Ok)        -> Append(recipe), or AppendFrom(store) after several (a merge)
 //   ChangeRecept(id, r)      -> Change(id, r)
 //   DeleteRecept(id)         -> Delete(id)
+//   InsertRecept(id, r)      -> Insert(id, r)
+//   TakeFrom(id)             -> Truncate(id)
 // Rebuild and Append cost the size of what they add. Change and Delete move the bytes behind
 // the recipe, tens of milliseconds on a base of 100,000 recipes: right for one edit by the
-// user; for wholesale changes call Rebuild. Ids out of range are ignored by every operation.
+// user (Insert likewise); for wholesale changes call Rebuild. Ids out of range are ignored by every
+// operation.
 class SearchIndex {
 public:
     SearchIndex() = default;
@@ -69,6 +72,10 @@ public:
     void AppendFrom(const ReceptStore& store);
     void Change(int32_t id, const TRecept& recept);
     void Delete(int32_t id);
+    // Puts a recipe's texts in at position id (at most Count()); those from id on move down.
+    void Insert(int32_t id, const TRecept& recept);
+    // Drops the recipes from id on.
+    void Truncate(int32_t id);
 
     // Brings the index in step with the store, whatever was done to it since the last Sync
     // or Rebuild from it: appends are added, a single change or delete is followed, anything
@@ -89,6 +96,8 @@ private:
         void Clear();
         void Replace(int32_t id, std::string_view lowered);
         void Erase(int32_t id);
+        void Insert(int32_t id, std::string_view lowered);
+        void Truncate(int32_t id);
         std::string_view Slice(int32_t id) const;
     };
 

@@ -3,6 +3,7 @@
 #include "base/file_io.h"
 #include "classification/class_names.h"
 #include "classification/flags_reader.h"
+#include "classification/lookups.h"
 #include "text/cp1251.h"
 
 namespace timyanka::classification {
@@ -141,27 +142,12 @@ std::string ClassificationMessage(const ClassificationResult& r) {
     return {};
 }
 
-namespace {
-
-template <typename Table>
-std::string LastMatch(const Table& table, std::size_t count, int32_t code) {
-    std::string name;
-    for (std::size_t i = 0; i < count && i < table.size(); ++i) {
-        if (table[i].Code == code) {
-            name = table[i].Name;
-        }
-    }
-    return name;
-}
-
-} // namespace
-
 std::string NationalName(const Classification& c, int32_t code) {
-    return LastMatch(c.Nationals, c.Nationals.size(), code);
+    return LastNameOf(c.Nationals, static_cast<int32_t>(c.Nationals.size()), code).value_or("");
 }
 
 std::string OsoboeName(const Classification& c, int32_t code) {
-    return LastMatch(c.Osobye, c.Osobye.size(), code);
+    return LastNameOf(c.Osobye, static_cast<int32_t>(c.Osobye.size()), code).value_or("");
 }
 
 std::string PodClassName(const Classification& c, int32_t classIndex, int32_t code) {
@@ -169,7 +155,7 @@ std::string PodClassName(const Classification& c, int32_t classIndex, int32_t co
         return {};
     }
     const TOpredelitelClass& k = c.Classes[static_cast<std::size_t>(classIndex)];
-    return LastMatch(k.PodClass, static_cast<std::size_t>(k.PodCount), code);
+    return LastNameOf(k.PodClass, k.PodCount, code).value_or("");
 }
 
 } // namespace timyanka::classification

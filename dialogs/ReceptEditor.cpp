@@ -2,6 +2,7 @@
 
 #include "base/base_file.h"
 #include "classification/class_names.h"
+#include "classification/lookups.h"
 #include "dialogs/memo_lines.h"
 #include "text/cp1251.h"
 #include "ui_ReceptEditor.h"
@@ -21,14 +22,6 @@ namespace cls = classification;
 
 namespace {
 
-// The classes that have sub-classes of their own.
-constexpr int32_t kFirstSubClassed = 2;
-constexpr int32_t kLastSubClassed = 16;
-
-bool HasSubClasses(int32_t k) {
-    return k >= kFirstSubClassed && k <= kLastSubClassed;
-}
-
 // The picker's selected text in Windows-1251; the empty text when nothing is selected. The
 // entries all came from Windows-1251 names, so the conversion cannot fail.
 std::string PickedText(const QComboBox& picker) {
@@ -36,19 +29,6 @@ std::string PickedText(const QComboBox& picker) {
         return {};
     }
     return text::Utf8ToCp1251(picker.currentText().toStdString()).text;
-}
-
-// The first of the first `count` entries named `name` gives the code.
-template <typename Table>
-std::optional<int32_t> FirstCodeOf(const Table& table, int32_t count, const std::string& name) {
-    const auto used =
-        std::min<std::size_t>(static_cast<std::size_t>(std::max(count, 0)), std::size(table));
-    for (std::size_t i = 0; i < used; ++i) {
-        if (table[i].Name == name) {
-            return table[i].Code;
-        }
-    }
-    return std::nullopt;
 }
 
 // The memo's text with the line breaks the user typed as '\n'. The document's own text
@@ -178,7 +158,7 @@ void ReceptEditor::ApplyEditorClass() {
         RecommendationsPicked();
         return;
     }
-    if (HasSubClasses(k)) {
+    if (cls::HasSubClasses(k)) {
         ui_->C1Ur->show();
         FillSubClasses(k);
         codes_.DlgClass = k;
@@ -190,7 +170,7 @@ void ReceptEditor::ApplyEditorClass() {
 
 void ReceptEditor::CNationalChange() {
     const cls::Classification& c = context_.classes;
-    if (auto code = FirstCodeOf(c.Nationals, c.NationalCount, PickedText(*ui_->CNational))) {
+    if (auto code = cls::FirstCodeOf(c.Nationals, c.NationalCount, PickedText(*ui_->CNational))) {
         codes_.DlgNational = *code;
     }
 }
@@ -205,9 +185,9 @@ void ReceptEditor::C1UrChange() {
         codes_.DlgPodClass = -1;
         return;
     }
-    if (HasSubClasses(k)) {
+    if (cls::HasSubClasses(k)) {
         const cls::TOpredelitelClass& c = context_.classes.Classes[static_cast<std::size_t>(k)];
-        if (auto code = FirstCodeOf(c.PodClass, c.PodCount, PickedText(*ui_->C1Ur))) {
+        if (auto code = cls::FirstCodeOf(c.PodClass, c.PodCount, PickedText(*ui_->C1Ur))) {
             codes_.DlgPodClass = *code;
             return;
         }
@@ -217,7 +197,7 @@ void ReceptEditor::C1UrChange() {
 
 void ReceptEditor::COsoboeChange() {
     const cls::Classification& c = context_.classes;
-    if (auto code = FirstCodeOf(c.Osobye, c.OsoboeCount, PickedText(*ui_->COsoboe))) {
+    if (auto code = cls::FirstCodeOf(c.Osobye, c.OsoboeCount, PickedText(*ui_->COsoboe))) {
         codes_.DlgOsoboe = *code;
     }
 }
@@ -268,7 +248,7 @@ bool ReceptEditor::PassesChecks(const base::TRecept& input, std::optional<int32_
         return fail(QStringLiteral("Вы не ввели ингредиенты!"));
     }
     const std::string lower = text::AnsiLowerCase(input.Name);
-    for (const base::TRecept& r : context_.store.Recepts()) {
+    for (const base::TRecept& r : context_.book.Store().Recepts()) {
         if (own && r.Id == *own) {
             continue;
         }

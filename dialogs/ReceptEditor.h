@@ -4,8 +4,8 @@
 #pragma once
 
 #include "base/recept.h"
-#include "base/recept_store.h"
 #include "classification/classification.h"
+#include "cookbook/cookbook.h"
 #include "platform/platform.h"
 
 #include <QDialog>
@@ -51,7 +51,7 @@ struct EditorContext {
     platform::Platform& platform;
     const classification::Classification& classes;
     MainPickers pickers;
-    base::ReceptStore& store;
+    cookbook::Cookbook& book;
 };
 
 class ReceptEditor : public QDialog {
@@ -65,7 +65,7 @@ public:
     int Execute();
 
     const WorkingCodes& Codes() const { return codes_; }
-    const base::ReceptStore& Store() const { return context_.store; }
+    const cookbook::Cookbook& Book() const { return context_.book; }
 
 protected:
     ReceptEditor(const EditorContext& context, const QString& caption, const QString& okCaption,

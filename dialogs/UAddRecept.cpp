@@ -61,7 +61,7 @@ void TFAddRecept::BitBtnOKClick() {
     if (!input || !PassesChecks(*input, std::nullopt)) {
         return;
     }
-    if (Context().store.AppendRecept(*input, false) == base::AppendStatus::Full) {
+    if (Context().book.AddRecept(*input) == base::AppendStatus::Full) {
         Context().platform.ShowMessage(this, QStringLiteral("База заполнена: рецепт не добавлен!"));
         return;
     }

@@ -1,6 +1,7 @@
 #include "dialogs/URedRecept.h"
 
 #include "classification/class_names.h"
+#include "classification/lookups.h"
 #include "ui_ReceptEditor.h"
 
 #include <QComboBox>
@@ -15,25 +16,6 @@ namespace timyanka::dialogs {
 
 namespace cls = classification;
 
-namespace {
-
-// Code to name over the first `count` entries: the last entry with the code wins; nothing
-// when no entry has the code.
-template <typename Table>
-std::optional<std::string> LastNameOf(const Table& table, int32_t count, int32_t code) {
-    const auto used =
-        std::min<std::size_t>(static_cast<std::size_t>(std::max(count, 0)), std::size(table));
-    std::optional<std::string> name;
-    for (std::size_t i = 0; i < used; ++i) {
-        if (table[i].Code == code) {
-            name = table[i].Name;
-        }
-    }
-    return name;
-}
-
-} // namespace
-
 TFRedRecept::TFRedRecept(const EditorContext& context, QWidget* parent)
     : ReceptEditor(context, QStringLiteral("Редактирование рецепта!"), QStringLiteral("Изменить"),
                    parent) {
@@ -41,7 +23,7 @@ TFRedRecept::TFRedRecept(const EditorContext& context, QWidget* parent)
 }
 
 bool TFRedRecept::CanActivate() const {
-    return currentRecept_ >= 0 && currentRecept_ < Context().store.ReceptCount();
+    return Context().book.IsRecept(currentRecept_);
 }
 
 void TFRedRecept::FormActivate() {
@@ -49,7 +31,7 @@ void TFRedRecept::FormActivate() {
     const cls::Classification& c = Context().classes;
     const MainPickers& main = Context().pickers;
     WorkingCodes& codes = MutableCodes();
-    const base::TRecept& r = Context().store.Recept(currentRecept_);
+    const base::TRecept& r = Context().book.Recept(currentRecept_);
 
     f.CNational->clear();
     f.CClass->clear();
@@ -59,7 +41,7 @@ void TFRedRecept::FormActivate() {
     // A code without an entry selects nothing; the working code keeps the recipe's code, so
     // OK writes it back unchanged.
     CopyMainPicker(*f.CNational, main.National);
-    SelectLast(*f.CNational, LastNameOf(c.Nationals, c.NationalCount, r.National));
+    SelectLast(*f.CNational, cls::LastNameOf(c.Nationals, c.NationalCount, r.National));
     codes.DlgNational = r.National;
 
     CopyMainPicker(*f.CClass, main.Class);
@@ -67,7 +49,7 @@ void TFRedRecept::FormActivate() {
 
     f.C1Ur->show();
     ShowPickersAndIngredients();
-    const bool subClassed = r.Class > cls::kClassOther && r.Class < cls::kClassRecommendations;
+    const bool subClassed = cls::HasSubClasses(r.Class);
     if (r.Class == cls::kClassRecommendations) {
         f.C1Ur->hide();
         f.COsoboe->hide();
@@ -84,14 +66,14 @@ void TFRedRecept::FormActivate() {
     std::optional<std::string> podClassName;
     if (subClassed) {
         const cls::TOpredelitelClass& k = c.Classes[static_cast<std::size_t>(r.Class)];
-        podClassName = LastNameOf(k.PodClass, k.PodCount, r.PodClass);
+        podClassName = cls::LastNameOf(k.PodClass, k.PodCount, r.PodClass);
     }
     RemoveFirstSubClass();
     SelectLast(*f.C1Ur, podClassName);
     codes.DlgPodClass = r.PodClass;
 
     CopyMainPicker(*f.COsoboe, main.Osoboe);
-    SelectLast(*f.COsoboe, LastNameOf(c.Osobye, c.OsoboeCount, r.Osoboe));
+    SelectLast(*f.COsoboe, cls::LastNameOf(c.Osobye, c.OsoboeCount, r.Osoboe));
     codes.DlgOsoboe = r.Osoboe;
 
     SetMemoLines(*f.MemoIngridient, r.Ingridient);
@@ -109,7 +91,7 @@ void TFRedRecept::BitBtnOKClick() {
     if (!input || !PassesChecks(*input, currentRecept_)) {
         return;
     }
-    Context().store.ChangeRecept(currentRecept_, *input);
+    Context().book.ChangeRecept(currentRecept_, *input);
     accept();
 }
 

@@ -1,5 +1,6 @@
 #include "dialogs/recept_commands.h"
 
+#include "cookbook/current_check.h"
 #include "dialogs/UAddRecept.h"
 #include "dialogs/URedRecept.h"
 #include "dialogs/UYesNo.h"
@@ -13,16 +14,18 @@ CommandResult FromDialog(int result) {
 }
 
 // Whether the command has a recipe to work on; says so when the base is empty.
-bool HasRecept(platform::Platform& platform, QWidget* parent, const base::ReceptStore& store,
+bool HasRecept(platform::Platform& platform, QWidget* parent, const cookbook::Cookbook& book,
                int32_t spisokCount, int32_t currentRecept) {
-    if (spisokCount <= 0) {
+    switch (cookbook::CheckCurrent(spisokCount, book.ReceptCount())) {
+    case cookbook::CurrentCheck::NothingListed:
         return false;
-    }
-    if (store.ReceptCount() == 0) {
-        platform.ShowMessage(parent, QStringLiteral("В базе нет рецептов!!!"));
+    case cookbook::CurrentCheck::EmptyBase:
+        platform.ShowMessage(parent, QString::fromStdString(cookbook::EmptyBaseMessage()));
         return false;
+    case cookbook::CurrentCheck::Ready:
+        break;
     }
-    return currentRecept >= 0 && currentRecept < store.ReceptCount();
+    return book.IsRecept(currentRecept);
 }
 
 } // namespace
@@ -33,7 +36,7 @@ CommandResult AddReceptCommand(TFAddRecept& dialog) {
 
 CommandResult EditReceptCommand(TFRedRecept& dialog, platform::Platform& platform,
                                 int32_t spisokCount, int32_t currentRecept) {
-    if (!HasRecept(platform, dialog.parentWidget(), dialog.Store(), spisokCount, currentRecept)) {
+    if (!HasRecept(platform, dialog.parentWidget(), dialog.Book(), spisokCount, currentRecept)) {
         return CommandResult::NotShown;
     }
     dialog.SetRecept(currentRecept);
@@ -41,15 +44,15 @@ CommandResult EditReceptCommand(TFRedRecept& dialog, platform::Platform& platfor
 }
 
 CommandResult DeleteReceptCommand(TFYesNo& dialog, platform::Platform& platform,
-                                  base::ReceptStore& store, int32_t spisokCount,
+                                  cookbook::Cookbook& book, int32_t spisokCount,
                                   int32_t currentRecept) {
-    if (!HasRecept(platform, dialog.parentWidget(), store, spisokCount, currentRecept)) {
+    if (!HasRecept(platform, dialog.parentWidget(), book, spisokCount, currentRecept)) {
         return CommandResult::NotShown;
     }
     if (dialog.Execute() != QDialog::Accepted) {
         return CommandResult::Cancelled;
     }
-    store.DeleteRecept(currentRecept);
+    book.DeleteRecept(currentRecept);
     return CommandResult::Done;
 }
 

@@ -2,7 +2,7 @@
 // main window does itself whenever a command showed its dialog.
 #pragma once
 
-#include "base/recept_store.h"
+#include "cookbook/cookbook.h"
 #include "platform/platform.h"
 
 #include <cstdint>
@@ -19,20 +19,19 @@ enum class CommandResult {
     Done,      // the base was changed
 };
 
-// Adding: shows the add dialog, which appends the recipe on OK.
+// Adding: shows the add dialog, which adds the recipe on OK.
 CommandResult AddReceptCommand(TFAddRecept& dialog);
 
 // Changing the recipe `currentRecept` (the Id of the grid's selected row) of the dialog's
-// base. An empty list does nothing; an empty base says "В базе нет рецептов!!!".
+// cookbook. An empty list does nothing; an empty base says "В базе нет рецептов!!!".
 CommandResult EditReceptCommand(TFRedRecept& dialog, platform::Platform& platform,
                                 int32_t spisokCount, int32_t currentRecept);
 
 // Deleting the recipe `currentRecept` after "ДА" in the confirmation, with the change
 // command's handling of an empty list and an empty base. The recipes after it move up and
-// take their new positions as Id, each with its own mark; the caller's CurrentRecept and
-// list must be refreshed from the rebuilt list.
+// take their new positions as Id, each with its own mark; the caller rebuilds the list.
 CommandResult DeleteReceptCommand(TFYesNo& dialog, platform::Platform& platform,
-                                  base::ReceptStore& store, int32_t spisokCount,
+                                  cookbook::Cookbook& book, int32_t spisokCount,
                                   int32_t currentRecept);
 
 } // namespace timyanka::dialogs

@@ -2,14 +2,14 @@
 
 #include "app/SpisokModel.h"
 #include "app/class_picker.h"
-#include "app/spisok_builder.h"
+#include "cookbook/spisok_builder.h"
 
 namespace timyanka::testing {
 namespace {
 
-using app::BuildSpisok;
-using app::FilterCodes;
-using app::PickerTexts;
+using cookbook::BuildSpisok;
+using cookbook::FilterCodes;
+using cookbook::PickerTexts;
 using Ids = std::vector<int32_t>;
 
 // The pickers' texts as the user sees them (UTF-8), converted as the window reads them.
@@ -82,7 +82,7 @@ TEST(ChooseClass, GivesTheClassFilterAndWhatTheOtherControlsDo) {
         {"", false, 0, false, false},
     };
     for (const Case& c : cases) {
-        const app::ClassChoice choice = app::ChooseClass(W(c.text));
+        const cookbook::ClassChoice choice = cookbook::ChooseClass(W(c.text));
         EXPECT_EQ(choice.matched, c.matched) << c.text;
         if (c.matched) {
             EXPECT_EQ(choice.filterClass, c.filterClass) << c.text;
@@ -96,7 +96,7 @@ TEST(SpisokModel, ShowsNumberNameAndIdAndOneEmptyRowForAnEmptyList) {
     base::ReceptStore store;
     store.ReplaceAll(BenchRecepts());
     std::vector<int32_t> spisok;
-    app::SpisokModel model(spisok, store);
+    cookbook::SpisokModel model(spisok, store);
     EXPECT_EQ(model.rowCount(), 1);
     EXPECT_EQ(model.columnCount(), 3);
     EXPECT_EQ(model.index(0, 1).data().toString(), QString());
@@ -118,7 +118,7 @@ TEST_F(MainWindowTest, AHundredThousandRecipesAreListedWhole) {
         many.back().Name += std::to_string(i);
     }
     WriteBase(File("BaseRecept.tmk"), many);
-    ASSERT_EQ(Start(), app::StartStatus::Ok);
+    ASSERT_EQ(Start(), cookbook::StartStatus::Ok);
     ASSERT_EQ(Rows(), 100000);
     EXPECT_EQ(Cell(99999, 0), Q("100000"));
     EXPECT_EQ(Cell(99999, 1), Q("Рецепт99999"));
@@ -127,7 +127,7 @@ TEST_F(MainWindowTest, AHundredThousandRecipesAreListedWhole) {
 }
 
 TEST_F(MainWindowTest, EveryRebuildStartsAtTheFirstRowAtTheTop) {
-    ASSERT_EQ(Start(), app::StartStatus::Ok);
+    ASSERT_EQ(Start(), cookbook::StartStatus::Ok);
     MoveTo(6);
     EXPECT_EQ(State().CurrentRecept, 6);
     Choose("CClass", "САЛАТЫ");

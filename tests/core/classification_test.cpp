@@ -1,6 +1,7 @@
 #include "classification/class_names.h"
 #include "classification/classification.h"
 #include "classification/flags_reader.h"
+#include "classification/lookups.h"
 
 #include "test_util.h"
 
@@ -184,6 +185,92 @@ TEST(Classification, TwoEntriesWithOneCodeAreKeptAndTheLaterNamesTheCode) {
     EXPECT_EQ(OsoboeName(c, 0), "");
     EXPECT_EQ(PodClassName(c, 4, 11), W("Второе"));
     EXPECT_EQ(PodClassName(c, 40, 11), "");
+}
+
+TEST(Classification, CuisineAndFeatureNamesLookAtTheWholeTableAndSubClassesAtTheirCount) {
+    Classification c;
+    c.NationalCount = 1;
+    c.Nationals[0] = {1, W(" Все")};
+    c.Nationals[kNationalCapacity - 1] = {77, W("Последняя")};
+    c.OsoboeCount = 0;
+    c.Osobye[kOsoboeCapacity - 1] = {8, W("Постное")};
+    TOpredelitelClass& soups = c.Classes[4];
+    soups.PodCount = 1;
+    soups.PodClass[0] = {10, W("Первое")};
+    soups.PodClass[1] = {11, W("Второе")};
+
+    EXPECT_EQ(NationalName(c, 77), W("Последняя"));
+    EXPECT_EQ(OsoboeName(c, 8), W("Постное"));
+    EXPECT_EQ(PodClassName(c, 4, 10), W("Первое"));
+    EXPECT_EQ(PodClassName(c, 4, 11), "");
+}
+
+namespace {
+
+// The name "B" and the codes 5 and 7 occur twice each.
+std::vector<TOpredelitel> LookupTable() {
+    return {{5, "A"}, {7, "B"}, {5, "C"}, {9, "B"}, {7, W(" Все")}};
+}
+
+} // namespace
+
+TEST(Lookups, FirstCodeOfGivesTheCodeOfTheFirstEntryWithTheName) {
+    struct Case {
+        int32_t count;
+        std::string name;
+        std::optional<int32_t> code;
+    } cases[] = {
+        {5, "B", 7},                  // the first of two entries named "B"
+        {5, "C", 5},                  // a name that occurs once
+        {5, W(" Все"), 7},            // the last entry
+        {4, W(" Все"), std::nullopt}, // the count leaves the last entry out
+        {5, W("Все"), std::nullopt},  // byte for byte: the leading blank counts
+        {5, "b", std::nullopt},       // byte for byte: the case counts
+        {5, "Z", std::nullopt},       // no entry has the name
+        {100, W(" Все"), 7},          // a count beyond the table stops at its end
+        {0, "A", std::nullopt},       // an empty range
+        {-1, "A", std::nullopt},      // a negative count is an empty range
+    };
+    const std::vector<TOpredelitel> table = LookupTable();
+    for (const Case& c : cases) {
+        EXPECT_EQ(FirstCodeOf(table, c.count, c.name), c.code) << c.count << " " << c.name;
+    }
+}
+
+TEST(Lookups, LastNameOfGivesTheNameOfTheLastEntryWithTheCode) {
+    struct Case {
+        int32_t count;
+        int32_t code;
+        std::optional<std::string> name;
+    } cases[] = {
+        {5, 5, "C"},           // the later of two entries with code 5
+        {2, 5, "A"},           // the count leaves the later one out
+        {5, 7, W(" Все")},     // the later of two entries with code 7
+        {4, 7, "B"},           // the count leaves the later one out
+        {5, 9, "B"},           // a code that occurs once
+        {3, 9, std::nullopt},  // the count leaves its entry out
+        {5, 42, std::nullopt}, // no entry has the code
+        {100, 9, "B"},         // a count beyond the table stops at its end
+        {0, 5, std::nullopt},  // an empty range
+        {-1, 5, std::nullopt}, // a negative count is an empty range
+    };
+    const std::vector<TOpredelitel> table = LookupTable();
+    for (const Case& c : cases) {
+        EXPECT_EQ(LastNameOf(table, c.count, c.code), c.name) << c.count << " " << c.code;
+    }
+}
+
+TEST(Lookups, TheClassesTwoToSixteenHaveSubClasses) {
+    struct Case {
+        int32_t classIndex;
+        bool has;
+    } cases[] = {{-1, false}, {0, false}, {1, false},  {2, true},
+                 {9, true},   {16, true}, {17, false}, {18, false}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(HasSubClasses(c.classIndex), c.has) << c.classIndex;
+    }
+    EXPECT_TRUE(HasSubClasses(kFirstSubClassed));
+    EXPECT_FALSE(HasSubClasses(kFirstSubClassed - 1));
 }
 
 TEST(ClassNames, TheFourListsByClassIndex) {

@@ -1,6 +1,5 @@
 // The printed sheet, byte for byte against pages written by hand.
 #include "print/html_escape.h"
-#include "print/print_commands.h"
 #include "print/sheet.h"
 #include "tests/print/print_test_util.h"
 
@@ -72,7 +71,8 @@ TEST(Sheet, MarkedRecipesPrintInTableOrderWithTheRuleBetweenBlocks) {
     const std::string expected = Fixture("three_marked.htm");
     ASSERT_FALSE(expected.empty());
 
-    EXPECT_EQ(WriteSheet(c, store, MarkedIds(store)), expected);
+    const int32_t marked[] = {0, 2, 3};
+    EXPECT_EQ(WriteSheet(c, store, marked), expected);
 
     std::string byBlocks = SheetHead();
     for (const int32_t id : {0, 2, 3}) {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace timyanka::app {
+namespace timyanka::cookbook {
 
 struct FilterCodes {
     int32_t National = 0;
@@ -33,4 +33,4 @@ std::vector<int32_t> BuildSpisok(std::span<const base::TRecept> recepts, const F
 // Whether one recipe passes.
 bool PassesFilter(const base::TRecept& r, const FilterCodes& filters, const PickerTexts& pickers);
 
-} // namespace timyanka::app
+} // namespace timyanka::cookbook

@@ -1,9 +1,9 @@
-#include "app/spisok_builder.h"
+#include "cookbook/spisok_builder.h"
 
 #include "classification/class_names.h"
 #include "classification/classification.h"
 
-namespace timyanka::app {
+namespace timyanka::cookbook {
 
 namespace cls = classification;
 
@@ -47,4 +47,4 @@ std::vector<int32_t> BuildSpisok(std::span<const base::TRecept> recepts, const F
     return ids;
 }
 
-} // namespace timyanka::app
+} // namespace timyanka::cookbook
