@@ -29,8 +29,6 @@ constexpr int kClientHeight = 520;
 constexpr int kToolBarHeight = 30;
 constexpr int kStatusBarHeight = 19;
 
-constexpr const char* kFlagsFolder = "flags";
-
 void SetTextColor(QWidget& w, const QColor& color) {
     QPalette p = w.palette();
     p.setColor(QPalette::Text, color);

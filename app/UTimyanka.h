@@ -38,6 +38,9 @@ class TFYesNo;
 
 namespace timyanka::app {
 
+// The folder of the flags files, in the working folder.
+inline constexpr const char* kFlagsFolder = "flags";
+
 class SpisokModel;
 
 enum class StartStatus {
@@ -126,11 +129,11 @@ private:
     void FillPickers(bool subClassesRead);
     void ShowPopupMenu(const QPoint& pos);
     void ShowMessage(const std::string& utf8);
-    void LoadBase();
     void ShowSaved(const base::SaveResult& result, const std::string& path);
     // The captions and states of Undo and Redo.
     void ShowHistory();
     void FocusGrid();
+    // The Id of the recipe in the grid's current row; -1 on the empty row.
     int32_t CurrentRowId() const;
     // The two searches of the search panel; both end with ShowSpisok.
     void SearchSpisok(const base::SearchQuery& query);

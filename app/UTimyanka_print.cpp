@@ -8,6 +8,8 @@
 
 #include <QDir>
 
+#include <vector>
+
 namespace timyanka::app {
 
 bool TFGlobal::PrintSheet(std::span<const int32_t> ids) {
@@ -45,12 +47,13 @@ void TFGlobal::N23Click() {
     // The current row is read from the list as the user sees it, before the marked list
     // takes its place; an empty list has no row to read.
     book_.SetCurrentRecept(CurrentRowId());
-    book_.ListMarked();
-    if (book_.SpisokCount() > 0) {
-        PrintSheet(book_.Spisok());
+    const std::vector<int32_t> marked = book_.MarkedIds();
+    if (!marked.empty()) {
+        PrintSheet(marked);
     }
     // The grid shows the marked list also when nothing was printed, so that it always
     // shows what Spisok holds.
+    book_.ListMarked();
     ShowSpisok();
     FocusGrid();
 }

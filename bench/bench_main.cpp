@@ -6,6 +6,7 @@ int main(int argc, char** argv) {
     timyanka::bench::RegisterFileBenchmarks(wb);
     timyanka::bench::RegisterSearchBenchmarks(wb);
     timyanka::bench::RegisterMergeBenchmarks(wb);
+    timyanka::bench::RegisterCookbookBenchmarks(wb);
 #ifdef TIMYANKA_BENCH_SORT
     timyanka::bench::RegisterSortBenchmarks(wb);
 #endif

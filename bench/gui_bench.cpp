@@ -39,11 +39,11 @@ private:
 // "BaseRecept.tmk".
 fs::path WorkingFolder(Corpus& data) {
     const fs::path dir = data.Folder() / ("gui-" + std::to_string(data.Size()));
-    if (!fs::exists(dir / app::kDefaultBaseFile)) {
+    if (!fs::exists(dir / cookbook::kDefaultBaseFile)) {
         fs::create_directories(dir);
         fs::copy(fs::path(TIMYANKA_BENCH_WORKDIR) / app::kFlagsFolder, dir / app::kFlagsFolder,
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        fs::create_symlink(data.BasePath(), dir / app::kDefaultBaseFile);
+        fs::create_symlink(data.BasePath(), dir / cookbook::kDefaultBaseFile);
     }
     return dir;
 }
@@ -73,7 +73,7 @@ void StartUp(benchmark::State& state, Workbench& wb) {
         }
     }
     if (window) {
-        state.counters["listed"] = window->State().SpisokCount();
+        state.counters["listed"] = window->Book().SpisokCount();
     }
 }
 
@@ -90,7 +90,7 @@ void ShowSpisok(benchmark::State& state, Workbench& wb) {
         window->ShowSpisok();
         QCoreApplication::processEvents();
     }
-    state.counters["listed"] = window->State().SpisokCount();
+    state.counters["listed"] = window->Book().SpisokCount();
 }
 
 // What every picker change does: the list built afresh from the pickers, then shown. "All" has
@@ -120,7 +120,7 @@ void BuildShowSpisok(benchmark::State& state, Workbench& wb, bool narrow) {
         window->ShowSpisok();
         QCoreApplication::processEvents();
     }
-    state.counters["listed"] = window->State().SpisokCount();
+    state.counters["listed"] = window->Book().SpisokCount();
 }
 
 // The whole program start in a fresh process, from exec to the first list shown and the

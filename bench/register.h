@@ -39,5 +39,6 @@ void RegisterLoadBenchmark(Workbench& wb, const char* name);
 void RegisterSearchBenchmarks(Workbench& wb);
 void RegisterMergeBenchmarks(Workbench& wb);
 void RegisterSortBenchmarks(Workbench& wb);
+void RegisterCookbookBenchmarks(Workbench& wb);
 
 } // namespace timyanka::bench

@@ -45,6 +45,27 @@ void Cookbook::KeepListValid() {
     }
 }
 
+void Cookbook::Removed(int32_t id) {
+    std::erase(spisok_, id);
+    for (int32_t& listed : spisok_) {
+        listed -= listed > id ? 1 : 0;
+    }
+    if (currentRecept_ == id) {
+        currentRecept_ = spisok_.empty() ? 0 : spisok_.front();
+    } else if (currentRecept_ > id) {
+        --currentRecept_;
+    }
+    KeepListValid();
+}
+
+void Cookbook::Inserted(int32_t id) {
+    for (int32_t& listed : spisok_) {
+        listed += listed >= id ? 1 : 0;
+    }
+    currentRecept_ += currentRecept_ >= id ? 1 : 0;
+    KeepListValid();
+}
+
 void Cookbook::BuildSpisok(const PickerTexts& pickers) {
     SetSpisok(cookbook::BuildSpisok(store_.Recepts(), filters_, pickers));
 }
@@ -145,7 +166,7 @@ void Cookbook::DeleteRecept(int32_t id) {
     step.recept = store_.Recept(id);
     store_.DeleteRecept(id);
     history_.Record(std::move(step));
-    KeepListValid();
+    Removed(id);
 }
 
 base::MergeFileResult Cookbook::MergeFile(const std::string& path, bool markAdded) {
@@ -250,8 +271,10 @@ void Cookbook::Apply(Step& step, bool redo) {
         if (redo) {
             step.recept = store_.Recept(step.id);
             store_.DeleteRecept(step.id);
+            Removed(step.id);
         } else {
             store_.InsertRecept(step.id, std::move(step.recept));
+            Inserted(step.id);
         }
         break;
     case Step::Kind::Merge:

@@ -109,6 +109,10 @@ private:
     void SetSpisok(std::vector<int32_t> ids);
     // After the store changed: listed Ids that name no recipe any more are dropped.
     void KeepListValid();
+    // After recipe `id` went or came back: the list and the current recipe follow the
+    // recipes, whose Ids behind it moved.
+    void Removed(int32_t id);
+    void Inserted(int32_t id);
     // Exchanges the store and the base file name with those of a whole-base step.
     void SwapBase(Step& step);
     void Apply(Step& step, bool redo);

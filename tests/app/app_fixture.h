@@ -12,19 +12,26 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace timyanka::testing {
@@ -107,7 +114,8 @@ protected:
     }
 
     app::TFGlobal& Window() { return *window_; }
-    app::MainState& State() { return window_->State(); }
+    // What the window holds, read-only: tests change it as the user does.
+    const cookbook::Cookbook& Book() { return window_->Book(); }
 
     template <typename T> T* Find(const char* name) {
         T* w = window_->findChild<T*>(QString::fromLatin1(name));
@@ -146,8 +154,8 @@ protected:
     // Names listed in the grid, in row order (UTF-8).
     std::vector<std::string> Listed() {
         std::vector<std::string> out;
-        for (int32_t id : State().Spisok) {
-            out.push_back(text::Cp1251ToUtf8(State().Recepts.Recept(id).Name));
+        for (int32_t id : Book().Spisok()) {
+            out.push_back(text::Cp1251ToUtf8(Book().Recept(id).Name));
         }
         return out;
     }
@@ -159,6 +167,52 @@ protected:
     CurrentFolder cwd_;
     platform::testing::RecordingPlatform platform_;
     std::unique_ptr<app::TFGlobal> window_;
+
+    // The grid's row of a listed recipe; the row count when it is not listed.
+    int RowOf(int32_t id) {
+        const std::vector<int32_t>& listed = Book().Spisok();
+        return static_cast<int>(std::find(listed.begin(), listed.end(), id) - listed.begin());
+    }
+
+    // The user marks (or unmarks) a listed recipe: moves the grid to its row and clicks the
+    // mark button.
+    void Mark(int32_t id) {
+        const int row = RowOf(id);
+        ASSERT_LT(row, Book().SpisokCount()) << "recipe " << id << " is not listed";
+        MoveTo(row);
+        ASSERT_EQ(Book().CurrentRecept(), id);
+        QTest::mouseClick(Find<QPushButton>("ButtonSelect"), Qt::LeftButton);
+    }
+
+    // A widget of a dialog the window shows.
+    template <typename T> static T& In(QDialog& d, const char* name) {
+        T* w = d.findChild<T*>(QString::fromLatin1(name));
+        if (w == nullptr) {
+            ADD_FAILURE() << "no " << name << " in " << d.objectName().toStdString();
+            throw std::runtime_error(name);
+        }
+        return *w;
+    }
+    // What the user does in the next dialog; the showing ends with the dialog's result.
+    void Script(std::function<void(QDialog&)> user) {
+        platform_.QueueModal([user = std::move(user)](QDialog& d) {
+            user(d);
+            return d.result();
+        });
+    }
+    // The user fills the recipe editor and presses its OK button.
+    void ScriptRecipe(const char* name, const char* ingredients, const char* text) {
+        Script([=](QDialog& d) {
+            In<QLineEdit>(d, "EditName").setText(QString::fromUtf8(name));
+            In<QPlainTextEdit>(d, "MemoIngridient").setPlainText(QString::fromUtf8(ingredients));
+            In<QPlainTextEdit>(d, "MemoRecept").setPlainText(QString::fromUtf8(text));
+            In<QPushButton>(d, "BitBtnOK").click();
+        });
+    }
+    // The user presses this button of the next dialog.
+    void ScriptClick(const char* button) {
+        Script([button](QDialog& d) { In<QPushButton>(d, button).click(); });
+    }
 };
 
 inline QString Q(const char* utf8) {

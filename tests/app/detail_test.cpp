@@ -51,21 +51,21 @@ TEST_F(DetailTest, ShowsTheLabelsOfEachKindOfRecipe) {
         MoveTo(c.row);
         EXPECT_EQ(Labels(), c.labels) << c.row;
         EXPECT_EQ(Hidden("MemoIngridient"), !c.ingredients) << c.row;
-        EXPECT_EQ(State().CurrentRecept, c.row);
+        EXPECT_EQ(Book().CurrentRecept(), c.row);
     }
 }
 
 TEST_F(DetailTest, TheLastEntryWithACodeNamesIt) {
     base::TRecept r = MakeRecept("Морс", 13, 4, 1, 2);
-    const app::ReceptDetail d = app::DescribeRecept(r, State().Classes);
+    const app::ReceptDetail d = app::DescribeRecept(r, Window().Classes());
     // Cuisine code 4 is the second "Русская"; sub-class code 1 is "Морсы" in the file.
     EXPECT_EQ(text::Cp1251ToUtf8(d.Nation), "Кухня:  Русская");
     EXPECT_EQ(text::Cp1251ToUtf8(d.PodClass), "Подкласс:  Другие");
     r.PodClass = 2;
-    EXPECT_EQ(text::Cp1251ToUtf8(app::DescribeRecept(r, State().Classes).PodClass),
+    EXPECT_EQ(text::Cp1251ToUtf8(app::DescribeRecept(r, Window().Classes()).PodClass),
               "Подкласс:  Соки");
     r.Class = 45;
-    EXPECT_EQ(text::Cp1251ToUtf8(app::DescribeRecept(r, State().Classes).Class), "Класс:  ");
+    EXPECT_EQ(text::Cp1251ToUtf8(app::DescribeRecept(r, Window().Classes()).Class), "Класс:  ");
 }
 
 TEST_F(DetailTest, FollowsTheCurrentRowOnClickAndKeys) {
@@ -73,40 +73,42 @@ TEST_F(DetailTest, FollowsTheCurrentRowOnClickAndKeys) {
     grid->resize(391, 200);
     const QRect cell = grid->visualRect(grid->model()->index(2, 1));
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
-    EXPECT_EQ(State().CurrentRecept, 2);
+    EXPECT_EQ(Book().CurrentRecept(), 2);
     EXPECT_EQ(MemoText("MemoRecept"), Q("Сварить."));
     QTest::keyClick(grid, Qt::Key_Down);
-    EXPECT_EQ(State().CurrentRecept, 3);
+    EXPECT_EQ(Book().CurrentRecept(), 3);
     EXPECT_TRUE(Hidden("MemoIngridient"));
     EXPECT_EQ(MemoText("MemoRecept"), Q("Ешьте овощи."));
     QTest::keyClick(grid, Qt::Key_Down);
-    EXPECT_EQ(State().CurrentRecept, 4);
+    EXPECT_EQ(Book().CurrentRecept(), 4);
     EXPECT_FALSE(Hidden("MemoIngridient"));
     EXPECT_EQ(MemoText("MemoIngridient"), Q("вода\nсоль"));
 }
 
 TEST_F(DetailTest, TheRowsIdColumnNamesTheRecipe) {
-    State().Spisok = {6, 2};
-    Window().ShowSpisok();
-    EXPECT_EQ(State().CurrentRecept, 6);
+    Mark(2);
+    Mark(6);
+    Trigger("MainMenu_Select"); // rows and Ids differ
+    ASSERT_EQ(Book().Spisok(), (std::vector<int32_t>{2, 6}));
+    EXPECT_EQ(Book().CurrentRecept(), 2);
     MoveTo(1);
-    EXPECT_EQ(State().CurrentRecept, 2);
+    EXPECT_EQ(Book().CurrentRecept(), 6);
 }
 
 TEST_F(DetailTest, TheMarkButtonShowsTheMark) {
     QPushButton* button = Find<QPushButton>("ButtonSelect");
     EXPECT_EQ(button->text(), Q("Выбрать"));
     EXPECT_FALSE(button->font().bold());
-    button->click();
-    EXPECT_EQ(State().Recepts.Recept(0).Selected, 1);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(Book().Recept(0).Selected, 1);
     EXPECT_EQ(button->text(), Q("ВЫБРАН"));
     EXPECT_TRUE(button->font().bold());
     MoveTo(1);
     EXPECT_EQ(button->text(), Q("Выбрать"));
     MoveTo(0);
     EXPECT_EQ(button->text(), Q("ВЫБРАН"));
-    button->click();
-    EXPECT_EQ(State().Recepts.Recept(0).Selected, 0);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(Book().Recept(0).Selected, 0);
     EXPECT_EQ(button->text(), Q("Выбрать"));
     EXPECT_FALSE(button->font().bold());
 }

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <functional>
 #include <iterator>
-#include <stdexcept>
 
 namespace timyanka::testing {
 namespace {
@@ -27,35 +26,6 @@ protected:
         EXPECT_EQ(platform_.Unscripted(), 0);
     }
 
-    template <typename T> static T& In(QDialog& d, const char* name) {
-        T* w = d.findChild<T*>(QString::fromLatin1(name));
-        if (w == nullptr) {
-            ADD_FAILURE() << "no " << name << " in " << d.objectName().toStdString();
-            throw std::runtime_error(name);
-        }
-        return *w;
-    }
-
-    // What the user does in the next dialog; the showing ends with the dialog's result.
-    void Script(std::function<void(QDialog&)> user) {
-        platform_.QueueModal([user = std::move(user)](QDialog& d) {
-            user(d);
-            return d.result();
-        });
-    }
-    // The user fills the editor and presses its OK button.
-    void ScriptRecipe(const char* name, const char* ingredients, const char* text) {
-        Script([=](QDialog& d) {
-            In<QLineEdit>(d, "EditName").setText(Q(name));
-            In<QPlainTextEdit>(d, "MemoIngridient").setPlainText(Q(ingredients));
-            In<QPlainTextEdit>(d, "MemoRecept").setPlainText(Q(text));
-            In<QPushButton>(d, "BitBtnOK").click();
-        });
-    }
-    void ScriptClick(const char* button) {
-        Script([button](QDialog& d) { In<QPushButton>(d, button).click(); });
-    }
-
     QStringList ModalsShown() const {
         QStringList out;
         for (const auto& c : platform_.CallsOf(CallKind::Modal)) {
@@ -63,10 +33,10 @@ protected:
         }
         return out;
     }
-    std::string BaseBytes() { return base::SerializeBase(State().Recepts.Recepts()); }
+    std::string BaseBytes() { return base::SerializeBase(Book().Store().Recepts()); }
     std::vector<uint8_t> Marks() {
         std::vector<uint8_t> out;
-        for (const base::TRecept& r : State().Recepts.Recepts()) {
+        for (const base::TRecept& r : Book().Store().Recepts()) {
             out.push_back(r.Selected);
         }
         return out;
@@ -74,7 +44,7 @@ protected:
     // The recipe's text lines as the detail pane shows them.
     QString TextOf(int32_t id) {
         QStringList lines;
-        for (const std::string& l : State().Recepts.Recept(id).Text) {
+        for (const std::string& l : Book().Recept(id).Text) {
             lines << QString::fromStdString(text::Cp1251ToUtf8(l));
         }
         return lines.join(QLatin1Char('\n'));
@@ -82,15 +52,15 @@ protected:
     // Every stored recipe's Id is its position; the grid's current row names a recipe of
     // the base and the pane shows that recipe.
     void ExpectConsistent() {
-        for (int32_t i = 0; i < State().ReceptCount(); ++i) {
-            EXPECT_EQ(State().Recepts.Recept(i).Id, i);
+        for (int32_t i = 0; i < Book().ReceptCount(); ++i) {
+            EXPECT_EQ(Book().Recept(i).Id, i);
         }
-        ASSERT_EQ(Rows(), std::max(1, State().SpisokCount()));
-        for (int row = 0; row < State().SpisokCount(); ++row) {
-            EXPECT_EQ(Cell(row, 2).toInt(), State().Spisok[static_cast<std::size_t>(row)]);
+        ASSERT_EQ(Rows(), std::max(1, Book().SpisokCount()));
+        for (int row = 0; row < Book().SpisokCount(); ++row) {
+            EXPECT_EQ(Cell(row, 2).toInt(), Book().Spisok()[static_cast<std::size_t>(row)]);
         }
-        if (State().SpisokCount() > 0) {
-            EXPECT_EQ(State().CurrentRecept, State().Spisok[0]);
+        if (Book().SpisokCount() > 0) {
+            EXPECT_EQ(Book().CurrentRecept(), Book().Spisok()[0]);
             EXPECT_EQ(Grid()->currentIndex().row(), 0);
         }
     }
@@ -103,8 +73,8 @@ TEST_F(EditCommandsTest, AddedRecipeGoesToTheEndOfTheBaseAndIntoTheList) {
     ScriptRecipe("Уха", "рыба\nсоль", "Сварить.\nПосолить.");
     Trigger("MainMenu_AddRecept");
     EXPECT_EQ(ModalsShown(), QStringList{Q("FAddRecept")});
-    ASSERT_EQ(State().ReceptCount(), 9);
-    const base::TRecept& r = State().Recepts.Recept(8);
+    ASSERT_EQ(Book().ReceptCount(), 9);
+    const base::TRecept& r = Book().Recept(8);
     EXPECT_EQ(r.Id, 8);
     EXPECT_EQ(r.Name, W("Уха"));
     EXPECT_EQ(r.Ingridient, (base::Lines{W("рыба"), W("соль")}));
@@ -129,7 +99,7 @@ TEST_F(EditCommandsTest, AddedRecipeIsListedOnlyWhenThePickersSelectIt) {
     Choose("CClass", "САЛАТЫ");
     ScriptRecipe("Уха", "рыба", "Сварить.");
     Trigger("MainMenu_AddRecept");
-    EXPECT_EQ(State().ReceptCount(), 9);
+    EXPECT_EQ(Book().ReceptCount(), 9);
     EXPECT_EQ(Listed(), (Names{"Оливье", "Винегрет", "Салат прочий"}));
     EXPECT_EQ(LabelText("StatusSpisok"), Q("В базе 9 рецептов! Отсортировано 3 рецептов!"));
 }
@@ -139,17 +109,15 @@ TEST_F(EditCommandsTest, FirstRecipeOfANewBaseIsListedAndShown) {
     ScriptRecipe("Уха", "рыба", "Сварить.");
     Trigger("MainMenu_AddRecept");
     EXPECT_EQ(Listed(), Names{"Уха"});
-    EXPECT_EQ(State().CurrentRecept, 0);
+    EXPECT_EQ(Book().CurrentRecept(), 0);
     EXPECT_EQ(MemoText("MemoRecept"), Q("Сварить."));
     EXPECT_EQ(MemoText("MemoIngridient"), Q("рыба"));
 }
 
 TEST_F(EditCommandsTest, ChangedRecipeKeepsItsIdAndMark) {
-    State().Recepts.SetSelected(2, true);
+    Mark(2);
     Trigger("MainMenu_Sort"); // a list of its own, which the change replaces
-    const int row = static_cast<int>(std::find(State().Spisok.begin(), State().Spisok.end(), 2) -
-                                     State().Spisok.begin());
-    MoveTo(row);
+    MoveTo(RowOf(2));
     Script([](QDialog& d) {
         EXPECT_EQ(In<QLineEdit>(d, "EditName").text(), Q("Винегрет"));
         In<QLineEdit>(d, "EditName").setText(Q("Винегрет овощной"));
@@ -157,8 +125,8 @@ TEST_F(EditCommandsTest, ChangedRecipeKeepsItsIdAndMark) {
     });
     Trigger("MainMenu_EditRecept");
     EXPECT_EQ(ModalsShown(), QStringList{Q("FRedRecept")});
-    ASSERT_EQ(State().ReceptCount(), 8);
-    const base::TRecept& r = State().Recepts.Recept(2);
+    ASSERT_EQ(Book().ReceptCount(), 8);
+    const base::TRecept& r = Book().Recept(2);
     EXPECT_EQ(r.Id, 2);
     EXPECT_EQ(r.Name, W("Винегрет овощной"));
     EXPECT_EQ(r.Selected, 1);
@@ -214,7 +182,7 @@ TEST_F(EditCommandsTest, DeleteKeepsIdsAsPositionsAndMarksWithTheirRecipes) {
                      << (c.classPicker ? c.classPicker : "all") << " row " << c.row);
         ASSERT_EQ(Start(), app::StartStatus::Ok);
         for (int32_t id : {1, 4, 7}) {
-            State().Recepts.SetSelected(id, true);
+            Mark(id);
         }
         if (c.classPicker != nullptr) {
             Choose("CClass", c.classPicker);
@@ -222,9 +190,9 @@ TEST_F(EditCommandsTest, DeleteKeepsIdsAsPositionsAndMarksWithTheirRecipes) {
         MoveTo(c.row);
         ScriptClick("Button1");
         Trigger("MainMenu_DelRecept");
-        ASSERT_EQ(State().ReceptCount(), 7);
+        ASSERT_EQ(Book().ReceptCount(), 7);
         Names stored;
-        for (const base::TRecept& r : State().Recepts.Recepts()) {
+        for (const base::TRecept& r : Book().Store().Recepts()) {
             stored.push_back(text::Cp1251ToUtf8(r.Name));
         }
         EXPECT_EQ(stored, c.base);
@@ -232,11 +200,11 @@ TEST_F(EditCommandsTest, DeleteKeepsIdsAsPositionsAndMarksWithTheirRecipes) {
         EXPECT_EQ(Listed(), c.listed);
         ExpectConsistent();
         if (c.listed.empty()) {
-            EXPECT_EQ(State().CurrentRecept, 0);
+            EXPECT_EQ(Book().CurrentRecept(), 0);
             EXPECT_EQ(Cell(0, 1), QString());
             EXPECT_EQ(MemoText("MemoRecept"), QString());
         } else {
-            EXPECT_EQ(MemoText("MemoRecept"), TextOf(State().Spisok[0]));
+            EXPECT_EQ(MemoText("MemoRecept"), TextOf(Book().Spisok()[0]));
         }
     }
     EXPECT_EQ(ModalsShown(), QStringList(static_cast<qsizetype>(std::size(cases)), Q("FYesNo")));
@@ -261,7 +229,7 @@ TEST_F(EditCommandsTest, CancelLeavesTheBaseAndStillRebuildsTheList) {
          }},
         {"MainMenu_DelRecept", [](QDialog& d) { In<QPushButton>(d, "Button2").click(); }},
     };
-    State().Recepts.SetSelected(5, true);
+    Mark(5);
     const std::string before = BaseBytes();
     const std::vector<uint8_t> marks = Marks();
     for (const Case& c : cases) {
@@ -288,17 +256,20 @@ TEST_F(EditCommandsTest, ChangeAndDeleteNeedAListedRecipeOfTheBase) {
         platform_.ClearCalls();
         Trigger(command);
         EXPECT_TRUE(platform_.Calls().empty());
-        EXPECT_EQ(State().ReceptCount(), 8);
+        EXPECT_EQ(Book().ReceptCount(), 8);
 
-        // A list left over from a base that is now empty.
+        // An empty base lists nothing either: nothing is shown, nothing said, nothing
+        // recorded. (The message for an empty base is the cookbook's current check.)
         ASSERT_EQ(Start(), app::StartStatus::Ok);
-        State().Recepts.ClearBase();
-        const std::vector<int32_t> stale = State().Spisok;
+        Trigger("MainMenu_NewBase");
+        ASSERT_EQ(Book().SpisokCount(), 0);
+        const std::string undo = Book().UndoTitle();
         platform_.ClearCalls();
         Trigger(command);
-        EXPECT_EQ(Messages(), QStringList{Q("В базе нет рецептов!!!")});
-        EXPECT_TRUE(ModalsShown().isEmpty());
-        EXPECT_EQ(State().Spisok, stale);
+        EXPECT_TRUE(platform_.Calls().empty());
+        EXPECT_EQ(Book().ReceptCount(), 0);
+        EXPECT_EQ(Book().SpisokCount(), 0);
+        EXPECT_EQ(Book().UndoTitle(), undo);
     }
 }
 

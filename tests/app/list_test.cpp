@@ -82,7 +82,7 @@ TEST(ChooseClass, GivesTheClassFilterAndWhatTheOtherControlsDo) {
         {"", false, 0, false, false},
     };
     for (const Case& c : cases) {
-        const cookbook::ClassChoice choice = cookbook::ChooseClass(W(c.text));
+        const app::ClassChoice choice = app::ChooseClass(W(c.text));
         EXPECT_EQ(choice.matched, c.matched) << c.text;
         if (c.matched) {
             EXPECT_EQ(choice.filterClass, c.filterClass) << c.text;
@@ -95,19 +95,23 @@ TEST(ChooseClass, GivesTheClassFilterAndWhatTheOtherControlsDo) {
 TEST(SpisokModel, ShowsNumberNameAndIdAndOneEmptyRowForAnEmptyList) {
     base::ReceptStore store;
     store.ReplaceAll(BenchRecepts());
-    std::vector<int32_t> spisok;
-    cookbook::SpisokModel model(spisok, store);
+    app::SpisokModel model(store);
     EXPECT_EQ(model.rowCount(), 1);
     EXPECT_EQ(model.columnCount(), 3);
     EXPECT_EQ(model.index(0, 1).data().toString(), QString());
-    spisok = {5, 0};
-    model.Reset();
+    EXPECT_FALSE(model.index(0, 1).data(app::SpisokModel::IdRole).isValid());
+    model.SetIds({5, 0});
     ASSERT_EQ(model.rowCount(), 2);
     EXPECT_EQ(model.index(0, 0).data().toString(), Q("1"));
     EXPECT_EQ(model.index(0, 1).data().toString(), Q("Квас"));
     EXPECT_EQ(model.index(0, 2).data().toString(), Q("5"));
     EXPECT_EQ(model.index(1, 0).data().toString(), Q("2"));
     EXPECT_EQ(model.index(1, 2).data().toString(), Q("0"));
+    EXPECT_EQ(model.index(0, 1).data(app::SpisokModel::IdRole).toInt(), 5);
+    EXPECT_EQ(model.index(1, 0).data(app::SpisokModel::IdRole), QVariant(0));
+    model.SetIds({});
+    EXPECT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(model.index(0, 1).data().toString(), QString());
 }
 
 TEST_F(MainWindowTest, AHundredThousandRecipesAreListedWhole) {
@@ -118,7 +122,7 @@ TEST_F(MainWindowTest, AHundredThousandRecipesAreListedWhole) {
         many.back().Name += std::to_string(i);
     }
     WriteBase(File("BaseRecept.tmk"), many);
-    ASSERT_EQ(Start(), cookbook::StartStatus::Ok);
+    ASSERT_EQ(Start(), app::StartStatus::Ok);
     ASSERT_EQ(Rows(), 100000);
     EXPECT_EQ(Cell(99999, 0), Q("100000"));
     EXPECT_EQ(Cell(99999, 1), Q("Рецепт99999"));
@@ -127,13 +131,13 @@ TEST_F(MainWindowTest, AHundredThousandRecipesAreListedWhole) {
 }
 
 TEST_F(MainWindowTest, EveryRebuildStartsAtTheFirstRowAtTheTop) {
-    ASSERT_EQ(Start(), cookbook::StartStatus::Ok);
+    ASSERT_EQ(Start(), app::StartStatus::Ok);
     MoveTo(6);
-    EXPECT_EQ(State().CurrentRecept, 6);
+    EXPECT_EQ(Book().CurrentRecept(), 6);
     Choose("CClass", "САЛАТЫ");
     EXPECT_EQ(Grid()->currentIndex().row(), 0);
     EXPECT_EQ(Grid()->verticalScrollBar()->value(), 0);
-    EXPECT_EQ(State().CurrentRecept, 1);
+    EXPECT_EQ(Book().CurrentRecept(), 1);
     EXPECT_EQ(Grid()->selectionModel()->selectedRows().size(), 1);
 }
 

@@ -35,11 +35,11 @@ TEST_F(MarkingSortTest, SortOrdersTheListByNameAndKeepsEachRowsId) {
               std::find(sorted.begin(), sorted.end(), "Квас"));
     for (int row = 0; row < 12; ++row) {
         const int32_t id = Cell(row, 2).toInt();
-        EXPECT_EQ(Cell(row, 1).toStdString(), text::Cp1251ToUtf8(State().Recepts.Recept(id).Name));
+        EXPECT_EQ(Cell(row, 1).toStdString(), text::Cp1251ToUtf8(Book().Recept(id).Name));
         EXPECT_EQ(Cell(row, 0), QString::number(row + 1));
     }
-    EXPECT_EQ(State().CurrentRecept, 11);
-    EXPECT_EQ(State().ReceptCount(), 12);
+    EXPECT_EQ(Book().CurrentRecept(), 11);
+    EXPECT_EQ(Book().ReceptCount(), 12);
 }
 
 // Names the byte weights handle, and names with a sign that weighs as several letters ("№"),
@@ -74,15 +74,13 @@ TEST_F(MarkingSortTest, EveryListEndsInTheCollatorsOrder) {
 TEST_F(MarkingSortTest, SortOfAnEmptyListShowsTheEmptyList) {
     Choose("CClass", "БУТЕРБРОДЫ");
     Trigger("MainMenu_Sort");
-    EXPECT_EQ(State().SpisokCount(), 0);
+    EXPECT_EQ(Book().SpisokCount(), 0);
     EXPECT_EQ(Rows(), 1);
 }
 
 TEST_F(MarkingSortTest, TheMarkedRecipesAreListedInTableOrderWhateverThePickers) {
-    MoveTo(7);
-    Find<QPushButton>("ButtonSelect")->click();
-    MoveTo(2);
-    Find<QPushButton>("ButtonSelect")->click();
+    Mark(7);
+    Mark(2);
     Choose("CClass", "СУПЫ");
     Trigger("MainMenu_Sort");
     Trigger("MainMenu_Select");
@@ -91,14 +89,14 @@ TEST_F(MarkingSortTest, TheMarkedRecipesAreListedInTableOrderWhateverThePickers)
     EXPECT_EQ(Listed(), (Names{"Винегрет", "Сыр"}));
     EXPECT_EQ(Find<QPushButton>("ButtonSelect")->text(), Q("Выбрать"));
     Trigger("MainMenu_Select");
-    EXPECT_EQ(State().SpisokCount(), 0);
+    EXPECT_EQ(Book().SpisokCount(), 0);
     EXPECT_TRUE(Messages().isEmpty());
 }
 
 TEST_F(MarkingSortTest, TheToggleDoesNothingOnAnEmptyList) {
     Choose("CClass", "БУТЕРБРОДЫ");
-    Find<QPushButton>("ButtonSelect")->click();
-    for (const base::TRecept& r : State().Recepts.Recepts()) {
+    QTest::mouseClick(Find<QPushButton>("ButtonSelect"), Qt::LeftButton);
+    for (const base::TRecept& r : Book().Store().Recepts()) {
         EXPECT_EQ(r.Selected, 0) << r.Id;
     }
 }

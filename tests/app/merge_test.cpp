@@ -1,12 +1,16 @@
 #include "app_fixture.h"
 
 #include <QAction>
+#include <QLineEdit>
 
 namespace timyanka::testing {
 namespace {
 
 using platform::testing::CallKind;
 using Names = std::vector<std::string>;
+
+// The marked list ListOddly shows.
+const std::vector<int32_t> kOdd = {6, 7};
 
 class MergeTest : public MainWindowTest {
 protected:
@@ -26,15 +30,21 @@ protected:
         WriteBase(File(name), recepts);
     }
 
-    // A list that no rebuild gives, to see whether the command refreshed it.
+    // A list that no rebuild gives, to see whether the command refreshed it: the marked
+    // recipes 6 and 7, marked here unless they are already.
     void ListOddly() {
-        State().Spisok = {7, 6};
-        Window().ShowSpisok();
+        for (int32_t id : {6, 7}) {
+            if (Book().Recept(id).Selected == 0) {
+                Mark(id);
+            }
+        }
+        Trigger("MainMenu_Select");
+        ASSERT_EQ(Book().Spisok(), kOdd);
     }
 
     std::vector<int> Marks() {
         std::vector<int> out;
-        for (const base::TRecept& r : State().Recepts.Recepts()) {
+        for (const base::TRecept& r : Book().Store().Recepts()) {
             out.push_back(r.Selected);
         }
         return out;
@@ -48,13 +58,19 @@ TEST_F(MergeTest, CancelledDoesNothing) {
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].args, (QStringList{Q("tmk"), Q("База рецептов \"Тимьянка\"|*.tmk")}));
     EXPECT_TRUE(Messages().isEmpty());
-    EXPECT_EQ(State().ReceptCount(), 8);
-    EXPECT_EQ(State().Spisok, (std::vector<int32_t>{7, 6}));
+    EXPECT_EQ(Book().ReceptCount(), 8);
+    EXPECT_EQ(Book().Spisok(), kOdd);
 }
 
 TEST_F(MergeTest, AppendsTheNamesTheBaseLacksIgnoringCase) {
-    ASSERT_EQ(State().Recepts.AppendRecept(MakeRecept("Tiramisu", 10), false),
-              base::AppendStatus::Ok);
+    ScriptRecipe("Tiramisu", "маскарпоне", "Смешать.");
+    Trigger("MainMenu_AddRecept");
+    ASSERT_EQ(Book().ReceptCount(), 9);
+    ASSERT_EQ(Book().Recept(8).Name, "Tiramisu");
+    // The command left the focus on the grid; the user goes to the search panel.
+    QLineEdit* word = Find<QLineEdit>("EPoisk1");
+    word->setFocus();
+    ASSERT_EQ(Window().focusWidget(), word);
     base::TRecept olivier = MakeRecept("оЛИВЬЕ", 6, 2, 2, 3);
     olivier.Ingridient = {W("другое")};
     base::TRecept lasagne = MakeRecept("Lasagne", 7, 3, 9, 1);
@@ -63,15 +79,15 @@ TEST_F(MergeTest, AppendsTheNamesTheBaseLacksIgnoringCase) {
     const base::TRecept odd = MakeRecept("Ёжики", 13, 77, 55, 42); // codes no table gives
     WriteOther("other.tmk", {olivier, lasagne, MakeRecept("Уха", 4), MakeRecept("LASAGNE", 7),
                              MakeRecept("TIRAMISU"), odd, MakeRecept("ёЖИКИ"), MakeRecept("борщ")});
-    const base::TRecept oldOlivier = State().Recepts.Recept(1);
+    const base::TRecept oldOlivier = Book().Recept(1);
     MergeFrom("other.tmk");
 
     EXPECT_EQ(Messages(), QStringList{Q("В базу добавлено:  3 рецептов!")});
-    ASSERT_EQ(State().ReceptCount(), 12);
+    ASSERT_EQ(Book().ReceptCount(), 12);
     const base::TRecept expected[] = {lasagne, MakeRecept("Уха", 4), odd};
     for (int32_t i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
-        const base::TRecept& r = State().Recepts.Recept(9 + i);
+        const base::TRecept& r = Book().Recept(9 + i);
         EXPECT_EQ(r.Id, 9 + i);
         EXPECT_EQ(r.Name, expected[i].Name);
         EXPECT_EQ(r.Ingridient, expected[i].Ingridient);
@@ -82,13 +98,13 @@ TEST_F(MergeTest, AppendsTheNamesTheBaseLacksIgnoringCase) {
         EXPECT_EQ(r.Osoboe, expected[i].Osoboe);
     }
     // The recipe already present stays as it was.
-    EXPECT_EQ(State().Recepts.Recept(1).Name, oldOlivier.Name);
-    EXPECT_EQ(State().Recepts.Recept(1).Ingridient, oldOlivier.Ingridient);
-    EXPECT_EQ(State().Recepts.Recept(1).Class, oldOlivier.Class);
-    EXPECT_EQ(State().BaseFileName, "BaseRecept.tmk");
+    EXPECT_EQ(Book().Recept(1).Name, oldOlivier.Name);
+    EXPECT_EQ(Book().Recept(1).Ingridient, oldOlivier.Ingridient);
+    EXPECT_EQ(Book().Recept(1).Class, oldOlivier.Class);
+    EXPECT_EQ(Book().BaseFileName(), "BaseRecept.tmk");
     EXPECT_EQ(ReadBytes(File("BaseRecept.tmk")), base::SerializeBase(BenchRecepts()));
     // The list is rebuilt from the pickers and the grid takes the focus.
-    EXPECT_EQ(State().SpisokCount(), 12);
+    EXPECT_EQ(Book().SpisokCount(), 12);
     EXPECT_EQ(Cell(11, 1), Q("Ёжики"));
     EXPECT_EQ(Find<QLabel>("StatusSpisok")->text(),
               Q("В базе 12 рецептов! Отсортировано 12 рецептов!"));
@@ -96,6 +112,8 @@ TEST_F(MergeTest, AppendsTheNamesTheBaseLacksIgnoringCase) {
 }
 
 TEST_F(MergeTest, TheListFollowsThePickersAfterwards) {
+    Mark(6); // while they are listed
+    Mark(7);
     Choose("CClass", "СУПЫ");
     ListOddly();
     WriteOther("other.tmk", {MakeRecept("Уха", 4, 2, 2, 1), MakeRecept("Плов", 6, 2, 2, 1)});
@@ -112,7 +130,7 @@ TEST_F(MergeTest, MarksTheAddedRecipesWhenTheFlagIsTicked) {
         if (ticked) {
             Trigger("N16");
         }
-        State().Recepts.SetSelected(1, true);
+        Mark(1);
         WriteOther("other.tmk", {MakeRecept("Уха"), MakeRecept("Щи")});
         MergeFrom("other.tmk");
         const int m = ticked ? 1 : 0;
@@ -131,8 +149,8 @@ TEST_F(MergeTest, AFileWithNothingNewAddsNothing) {
         ListOddly();
         MergeFrom(name);
         EXPECT_EQ(Messages(), QStringList{Q("В базу добавлено:  0 рецептов!")});
-        EXPECT_EQ(State().ReceptCount(), 8);
-        EXPECT_EQ(State().SpisokCount(), 8);
+        EXPECT_EQ(Book().ReceptCount(), 8);
+        EXPECT_EQ(Book().SpisokCount(), 8);
     }
 }
 
@@ -143,21 +161,21 @@ TEST_F(MergeTest, FillsAnEmptyBaseWithTheFirstOfEachName) {
     MergeFrom("other.tmk");
     EXPECT_EQ(Messages(), QStringList{Q("В базу добавлено:  3 рецептов!")});
     EXPECT_EQ(Listed(), (Names{"Щи", "Уха", "Pie"}));
-    EXPECT_EQ(State().BaseFileName, "New.tmk");
+    EXPECT_EQ(Book().BaseFileName(), "New.tmk");
 }
 
 TEST_F(MergeTest, StopsWhenTheTableIsFull) {
     window_ = std::make_unique<app::TFGlobal>(platform_, nullptr, 10);
     ASSERT_EQ(window_->FormCreate(), app::StartStatus::Ok);
-    ASSERT_EQ(State().ReceptCount(), 8);
+    ASSERT_EQ(Book().ReceptCount(), 8);
     WriteOther("other.tmk", {MakeRecept("Борщ"), MakeRecept("Уха"), MakeRecept("уха"),
                              MakeRecept("Щи"), MakeRecept("Плов"), MakeRecept("Лагман")});
     MergeFrom("other.tmk");
     EXPECT_EQ(Messages(), (QStringList{Q("В базу добавлено:  2 рецептов!"),
                                        Q("База заполнена: добавлены не все рецепты! :(")}));
-    EXPECT_EQ(State().ReceptCount(), 10);
-    EXPECT_EQ(State().Recepts.Recept(9).Name, W("Щи"));
-    EXPECT_EQ(State().SpisokCount(), 10);
+    EXPECT_EQ(Book().ReceptCount(), 10);
+    EXPECT_EQ(Book().Recept(9).Name, W("Щи"));
+    EXPECT_EQ(Book().SpisokCount(), 10);
 }
 
 TEST_F(MergeTest, ABadFileIsRefusedWithItsMessage) {
@@ -180,8 +198,8 @@ TEST_F(MergeTest, ABadFileIsRefusedWithItsMessage) {
         ListOddly();
         MergeFrom(c.name);
         EXPECT_EQ(Messages(), QStringList{Q(c.message)});
-        EXPECT_EQ(State().ReceptCount(), 8);
-        EXPECT_EQ(State().Spisok, (std::vector<int32_t>{7, 6}));
+        EXPECT_EQ(Book().ReceptCount(), 8);
+        EXPECT_EQ(Book().Spisok(), kOdd);
     }
 }
 

@@ -3,7 +3,6 @@
 #include "app_fixture.h"
 #include "print/sheet.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -58,14 +57,14 @@ protected:
         ASSERT_EQ(window_->FormCreate(), app::StartStatus::Ok);
         moment_.onPrint = [this] {
             sheetWhenPrinted_ = ReadBytes(File("Print.htm"));
-            currentWhenPrinted_ = State().CurrentRecept;
+            currentWhenPrinted_ = Book().CurrentRecept();
         };
     }
     // The window goes before the platform it was built on.
     void TearDown() override { window_.reset(); }
 
     std::string Sheet(std::vector<int32_t> ids) {
-        return print::WriteSheet(State().Classes, State().Recepts, ids);
+        return print::WriteSheet(Window().Classes(), Book().Store(), ids);
     }
     std::vector<platform::testing::PlatformCall> Prints() const {
         return platform_.CallsOf(CallKind::Shell);
@@ -78,10 +77,6 @@ protected:
             ++n;
         }
         return n;
-    }
-    int RowOf(int32_t id) {
-        const auto& s = State().Spisok;
-        return static_cast<int>(std::find(s.begin(), s.end(), id) - s.begin());
     }
 
     PrintMoment moment_{platform_};
@@ -103,8 +98,8 @@ TEST_F(PrintCommandsTest, PrintCurrentPrintsTheRecipeOfTheCurrentRow) {
     EXPECT_EQ(prints[0].text,
               QString::fromStdString((std::filesystem::current_path() / "Print.htm").string()));
     EXPECT_EQ(sheetWhenPrinted_, sheet);
-    EXPECT_EQ(State().CurrentRecept, 2);
-    EXPECT_EQ(State().SpisokCount(), 8);
+    EXPECT_EQ(Book().CurrentRecept(), 2);
+    EXPECT_EQ(Book().SpisokCount(), 8);
     EXPECT_TRUE(Messages().isEmpty());
 
     // A second print rewrites the sheet: one block again.
@@ -116,7 +111,7 @@ TEST_F(PrintCommandsTest, PrintCurrentPrintsTheRecipeOfTheCurrentRow) {
 
 TEST_F(PrintCommandsTest, PrintMarkedPrintsThemInTableOrderAndListsThem) {
     for (int32_t id : {6, 1, 4}) {
-        State().Recepts.SetSelected(id, true);
+        Mark(id);
     }
     Trigger("MainMenu_Sort"); // the grid's order is not the table's
     MoveTo(RowOf(3));
@@ -129,20 +124,22 @@ TEST_F(PrintCommandsTest, PrintMarkedPrintsThemInTableOrderAndListsThem) {
     // While the sheet is printed, the current recipe is the one of the row the user was on.
     EXPECT_EQ(currentWhenPrinted_, 3);
     // Afterwards the grid shows the marked recipes and the pane the first of them.
-    EXPECT_EQ(State().Spisok, (std::vector<int32_t>{1, 4, 6}));
+    EXPECT_EQ(Book().Spisok(), (std::vector<int32_t>{1, 4, 6}));
     EXPECT_EQ(Listed(), (Names{"Оливье", "Пицца", "Салат прочий"}));
     EXPECT_EQ(Rows(), 3);
-    EXPECT_EQ(State().CurrentRecept, 1);
+    EXPECT_EQ(Book().CurrentRecept(), 1);
     EXPECT_EQ(Grid()->currentIndex().row(), 0);
     EXPECT_EQ(LabelText("StatusSpisok"), Q("В базе 8 рецептов! Отсортировано 3 рецептов!"));
     EXPECT_TRUE(Messages().isEmpty());
 }
 
 TEST_F(PrintCommandsTest, PrintMarkedFromAnEmptyListPrintsThem) {
+    Mark(5);
+    MoveTo(2); // the current recipe is not the marked one
     Choose("CClass", "БУТЕРБРОДЫ");
-    ASSERT_EQ(State().SpisokCount(), 0);
-    State().Recepts.SetSelected(5, true);
-    const int32_t current = State().CurrentRecept;
+    ASSERT_EQ(Book().SpisokCount(), 0);
+    const int32_t current = Book().CurrentRecept();
+    ASSERT_EQ(current, 2);
     Trigger("N23");
     EXPECT_EQ(ReadBytes(File("Print.htm")), Sheet({5}));
     EXPECT_EQ(currentWhenPrinted_, current);
@@ -154,7 +151,7 @@ TEST_F(PrintCommandsTest, PrintMarkedWithNothingMarkedShowsTheEmptyList) {
     Trigger("N23");
     EXPECT_FALSE(SheetExists());
     EXPECT_TRUE(platform_.Calls().empty());
-    EXPECT_EQ(State().SpisokCount(), 0);
+    EXPECT_EQ(Book().SpisokCount(), 0);
     EXPECT_EQ(Rows(), 1);
     EXPECT_EQ(Cell(0, 1), QString());
     EXPECT_EQ(MemoText("MemoRecept"), QString());
@@ -163,7 +160,7 @@ TEST_F(PrintCommandsTest, PrintMarkedWithNothingMarkedShowsTheEmptyList) {
 
 TEST_F(PrintCommandsTest, ASheetThatCannotBeCreatedIsReportedAndNotPrinted) {
     std::filesystem::create_directory(File("Print.htm"));
-    State().Recepts.SetSelected(2, true);
+    Mark(2);
     for (const char* command : {"N21", "N23"}) {
         SCOPED_TRACE(command);
         platform_.ClearCalls();
@@ -178,16 +175,21 @@ TEST_F(PrintCommandsTest, ASheetThatCannotBeCreatedIsReportedAndNotPrinted) {
 }
 
 TEST_F(PrintCommandsTest, PrintCurrentNeedsAListedRecipeOfTheBase) {
-    State().Recepts.ClearBase(); // a list left over from a base that is now empty
-    Trigger("N21");
-    EXPECT_EQ(Messages(), QStringList{Q("В базе нет рецептов!!!")});
-    EXPECT_TRUE(Prints().empty());
-    EXPECT_FALSE(SheetExists());
-
     Trigger("MainMenu_Select"); // nothing marked: an empty list
+    ASSERT_EQ(Book().SpisokCount(), 0);
     platform_.ClearCalls();
     Trigger("N21");
     EXPECT_TRUE(platform_.Calls().empty());
+    EXPECT_FALSE(SheetExists());
+
+    // An empty base lists nothing either: nothing is printed and nothing said. (The message
+    // for an empty base is the cookbook's current check.)
+    Trigger("MainMenu_NewBase");
+    ASSERT_EQ(Book().ReceptCount(), 0);
+    ASSERT_EQ(Book().SpisokCount(), 0);
+    Trigger("N21");
+    EXPECT_TRUE(platform_.Calls().empty());
+    EXPECT_TRUE(Prints().empty());
     EXPECT_FALSE(SheetExists());
 }
 

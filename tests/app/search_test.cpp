@@ -1,6 +1,7 @@
 #include "app_fixture.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -167,7 +168,7 @@ TEST_F(SearchTest, PanelStartsAsDesigned) {
 TEST_F(SearchTest, WithoutAUsableWordOnlySaysSo) {
     ShowWindow();
     Trigger("MainMenu_Sort");
-    const std::vector<int32_t> before = State().Spisok;
+    const std::vector<int32_t> before = Book().Spisok();
     const QString memo = MemoText("MemoRecept");
     // CheckPoisk1 is ticked and empty; EPoisk3 holds a word but is not ticked.
     SetWord(3, "суп", false);
@@ -175,7 +176,7 @@ TEST_F(SearchTest, WithoutAUsableWordOnlySaysSo) {
     PanelWatch watch(Panel());
     Press();
     EXPECT_EQ(Messages(), QStringList{Q("Не отмечены слова для поиска!")});
-    EXPECT_EQ(State().Spisok, before);
+    EXPECT_EQ(Book().Spisok(), before);
     EXPECT_EQ(Cell(0, 1), Q("Борщ украинский"));
     EXPECT_EQ(MemoText("MemoRecept"), memo);
     EXPECT_EQ(Window().focusWidget(), Edit(3));
@@ -247,7 +248,7 @@ TEST_F(SearchTest, ThroughTheWholeBaseThePickersKeepTheirChoice) {
     EXPECT_EQ(SearchFor({"а"}), (Names{"Борщ украинский", "Фасоль с грибами", "Уха",
                                        "Курица жареная", "Салат летний"}));
     EXPECT_EQ(Picker("CClass")->currentText(), Q("СУПЫ"));
-    EXPECT_EQ(State().Filters.Class, 4);
+    EXPECT_EQ(Book().Filters().Class, 4);
     EXPECT_EQ(Cell(0, 1), Q("Борщ украинский"));
     EXPECT_EQ(Cell(4, 2), Q("5"));
     EXPECT_EQ(Find<QLabel>("StatusSpisok")->text(),
@@ -257,21 +258,31 @@ TEST_F(SearchTest, ThroughTheWholeBaseThePickersKeepTheirChoice) {
 TEST_F(SearchTest, FindsWhatWasChangedInTheStoreSinceTheLastSearch) {
     Tick("CheckFlags")->setChecked(false);
     ASSERT_EQ(SearchFor({"суп"}), Names{"Суп гороховый"});
-    ASSERT_EQ(State().Recepts.AppendRecept(MakeRecept("Грибной суп"), false),
-              base::AppendStatus::Ok);
+    // The user adds, changes and deletes recipes with the editing commands.
+    ScriptRecipe("Грибной суп", "грибы", "Сварить.");
+    Trigger("MainMenu_AddRecept");
     EXPECT_EQ(SearchFor({"суп"}), (Names{"Суп гороховый", "Грибной суп"}));
-    State().Recepts.ChangeRecept(7, MakeRecept("Гороховая похлёбка"));
+    MoveTo(RowOf(7));
+    Script([](QDialog& d) {
+        In<QLineEdit>(d, "EditName").setText(Q("Гороховая похлёбка"));
+        In<QPushButton>(d, "BitBtnOK").click();
+    });
+    Trigger("MainMenu_EditRecept");
     EXPECT_EQ(SearchFor({"суп"}), Names{"Грибной суп"});
     EXPECT_EQ(SearchFor({"похлёбка"}), Names{"Гороховая похлёбка"});
-    State().Recepts.DeleteRecept(0);
+    Choose("CClass", " ВСЕ"); // the whole base listed again
+    MoveTo(RowOf(0));
+    ScriptClick("Button1");
+    Trigger("MainMenu_DelRecept");
+    ASSERT_EQ(Book().ReceptCount(), 8);
     EXPECT_EQ(SearchFor({"суп"}), Names{"Грибной суп"});
-    EXPECT_EQ(State().Spisok, std::vector<int32_t>{7});
+    EXPECT_EQ(Book().Spisok(), std::vector<int32_t>{7});
     EXPECT_EQ(SearchFor({"борщ"}), Names{});
 }
 
 TEST_F(SearchTest, MarksSurviveASearch) {
-    State().Recepts.SetSelected(7, true);
-    State().Recepts.SetSelected(1, true);
+    Mark(7);
+    Mark(1);
     EXPECT_EQ(SearchFor({"суп"}), Names{"Суп гороховый"});
     EXPECT_EQ(Find<QPushButton>("ButtonSelect")->text(), Q("ВЫБРАН"));
     EXPECT_EQ(SearchFor({"горох"}), Names{"Суп гороховый"});
@@ -301,7 +312,7 @@ TEST_F(SearchTest, EnterInAWordFieldStartsNothing) {
         QTest::keyClick(Edit(1), Qt::Key_Return);
         QTest::keyClick(Edit(1), Qt::Key_Enter);
     }
-    EXPECT_EQ(State().SpisokCount(), 8);
+    EXPECT_EQ(Book().SpisokCount(), 8);
     EXPECT_TRUE(Messages().isEmpty());
 }
 

@@ -16,7 +16,7 @@ QString StatusText(app::TFGlobal& w) {
 TEST_F(MainWindowTest, StartListsTheWholeBaseAndShowsItsFirstRecipe) {
     ASSERT_EQ(Start(), StartStatus::Ok);
     EXPECT_TRUE(Messages().isEmpty());
-    EXPECT_EQ(State().BaseFileName, "BaseRecept.tmk");
+    EXPECT_EQ(Book().BaseFileName(), "BaseRecept.tmk");
     const int count = static_cast<int>(BenchRecepts().size());
     ASSERT_EQ(Rows(), count);
     for (int row = 0; row < count; ++row) {
@@ -33,10 +33,10 @@ TEST_F(MainWindowTest, StartListsTheWholeBaseAndShowsItsFirstRecipe) {
     EXPECT_EQ(Picker("CNational")->currentText(), Q(" Все"));
     EXPECT_EQ(Picker("COsoboe")->currentText(), Q(" Все"));
     EXPECT_TRUE(Hidden("C1Ur"));
-    EXPECT_EQ(State().Filters.Class, -1);
-    EXPECT_EQ(State().Filters.National, 0);
-    EXPECT_EQ(State().Filters.PodClass, 0);
-    EXPECT_EQ(State().Filters.Osoboe, 0);
+    EXPECT_EQ(Book().Filters().Class, -1);
+    EXPECT_EQ(Book().Filters().National, 0);
+    EXPECT_EQ(Book().Filters().PodClass, 0);
+    EXPECT_EQ(Book().Filters().Osoboe, 0);
 }
 
 TEST_F(MainWindowTest, PickersListTheirNamesInRussianOrderWithPseudoEntriesFirst) {
@@ -82,15 +82,15 @@ TEST_F(MainWindowTest, AMissingFlagsFileEndsTheStartBeforeTheBaseIsRead) {
     std::filesystem::remove(dir_.path() / "flags" / "Garnish.txt");
     EXPECT_EQ(Start(), StartStatus::FlagsMissing);
     EXPECT_EQ(Messages(), QStringList{Q("Файл не удается открыть! :(")});
-    EXPECT_EQ(State().ReceptCount(), 0);
-    EXPECT_EQ(State().Classes.Classes[12].PodCount, 0); // sauce.txt, after Garnish.txt
+    EXPECT_EQ(Book().ReceptCount(), 0);
+    EXPECT_EQ(Window().Classes().Classes[12].PodCount, 0); // sauce.txt, after Garnish.txt
 }
 
 TEST_F(MainWindowTest, ABadCodeFieldShowsItsMessageAndOpensWithWhatWasRead) {
     WriteFlags({{"special.txt", "    0  Все\n    1 Нет\n   x2 Постное"}});
     EXPECT_EQ(Start(), StartStatus::FlagsBroken);
     EXPECT_EQ(Messages(), QStringList{Q("'   x2' не является целым числом")});
-    EXPECT_EQ(State().ReceptCount(), 0);
+    EXPECT_EQ(Book().ReceptCount(), 0);
     EXPECT_EQ(Picker("CNational")->count(), 5);
     EXPECT_EQ(Picker("COsoboe")->count(), 2);
     EXPECT_EQ(Picker("CClass")->count(), 0);
@@ -99,9 +99,9 @@ TEST_F(MainWindowTest, ABadCodeFieldShowsItsMessageAndOpensWithWhatWasRead) {
 TEST_F(MainWindowTest, ABrokenBaseShowsTheLoadMessageAndAnEmptyList) {
     WriteBytes(File("BaseRecept.tmk"), std::string("\x05\x00\x00\x00\x01", 5));
     ASSERT_EQ(Start(), StartStatus::Ok);
-    EXPECT_EQ(Messages(), QStringList{QString::fromStdString(base::LoadMessage(
-                              base::LoadStatus::Malformed, State().Recepts.Capacity()))});
-    EXPECT_EQ(State().ReceptCount(), 0);
+    EXPECT_EQ(Messages(), QStringList{QString::fromStdString(
+                              base::LoadMessage(base::LoadStatus::Malformed, Book().Capacity()))});
+    EXPECT_EQ(Book().ReceptCount(), 0);
     EXPECT_EQ(Rows(), 1);
 }
 

@@ -188,7 +188,7 @@ TEST_F(WindowTest, TheToolbarRunsTheMenuCommandsWithTheirHints) {
     }
     EXPECT_EQ(Find<QToolButton>("ToolButton1")->defaultAction(), Find<QAction>("MainMenu_NewBase"));
     Find<QToolButton>("ToolButton1")->click();
-    EXPECT_EQ(State().BaseFileName, "New.tmk");
+    EXPECT_EQ(Book().BaseFileName(), "New.tmk");
 }
 
 TEST_F(WindowTest, TheListsPopupMenuRunsItsCommands) {
@@ -201,9 +201,9 @@ TEST_F(WindowTest, TheListsPopupMenuRunsItsCommands) {
                                      Q("Изменить рецепт..."), Q("Удалить рецепт"), Q("-"),
                                      Q("Выбрать рецепт (вкл\\выкл)"), Q("Показать выбранные...")}));
     Trigger("N10");
-    EXPECT_EQ(State().Recepts.Recept(0).Selected, 1);
+    EXPECT_EQ(Book().Recept(0).Selected, 1);
     Trigger("N18");
-    EXPECT_EQ(State().Spisok, std::vector<int32_t>{0});
+    EXPECT_EQ(Book().Spisok(), std::vector<int32_t>{0});
     for (const char* name : {"N2", "N4", "N6", "N8"}) {
         EXPECT_NE(Find<QAction>(name), nullptr);
     }
@@ -248,9 +248,9 @@ TEST_F(WindowTest, TheLibraryEntriesDoNothing) {
     TriggerAll(library, count);
     EXPECT_EQ(count, 14 + 3 + 15 + 3 + 12 + 1);
     EXPECT_TRUE(platform_.Calls().empty());
-    EXPECT_EQ(State().SpisokCount(), 8);
-    EXPECT_EQ(State().CurrentRecept, 3);
-    EXPECT_EQ(State().BaseFileName, "BaseRecept.tmk");
+    EXPECT_EQ(Book().SpisokCount(), 8);
+    EXPECT_EQ(Book().CurrentRecept(), 3);
+    EXPECT_EQ(Book().BaseFileName(), "BaseRecept.tmk");
 }
 
 } // namespace

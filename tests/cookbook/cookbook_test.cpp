@@ -89,11 +89,14 @@ TEST_F(CookbookTest, UndoOfADeletePutsTheRecipeBackWithItsMarkAndIds) {
     book_.DeleteRecept(1);
     EXPECT_EQ(Names(), (std::vector<std::string>{"Борщ", "Квас"}));
     EXPECT_EQ(book_.Recept(1).Id, 1);
-    EXPECT_EQ(book_.Spisok(), (Ids{0, 1})) << "the Id 2 is gone";
+    EXPECT_EQ(book_.Spisok(), (Ids{0, 1})) << "the same recipes, Квас now at 1";
+    book_.SetCurrentRecept(1);
     EXPECT_EQ(book_.UndoTitle(), "удаление рецепта «Оливье»");
 
     ASSERT_TRUE(book_.Undo());
     EXPECT_EQ(Take(book_), before);
+    EXPECT_EQ(book_.Spisok(), (Ids{0, 2})) << "the list follows its recipes";
+    EXPECT_EQ(book_.CurrentRecept(), 2) << "still Квас";
     EXPECT_EQ(book_.RedoTitle(), "удаление рецепта «Оливье»");
     ASSERT_TRUE(book_.Redo());
     EXPECT_EQ(Names(), (std::vector<std::string>{"Борщ", "Квас"}));

@@ -45,7 +45,7 @@ TEST_F(AddDialog, EveryShowingStartsFromThePresets) {
     });
     EXPECT_EQ(add.Execute(), QDialog::Rejected);
     EXPECT_EQ(add.Execute(), QDialog::Rejected);
-    EXPECT_EQ(store.ReceptCount(), 0);
+    EXPECT_EQ(book.ReceptCount(), 0);
 }
 
 TEST_F(AddDialog, ACuisineTableOfTheEntryForAllAloneLeavesThePickerEmpty) {
@@ -65,7 +65,8 @@ TEST_F(AddDialog, ACuisineTableOfTheEntryForAllAloneLeavesThePickerEmpty) {
 }
 
 TEST_F(AddDialog, OkAppendsTheRecipeUnmarked) {
-    store.AppendRecept(MakeRecept("Борщ"), true);
+    ASSERT_EQ(book.AddRecept(MakeRecept("Борщ")), base::AppendStatus::Ok);
+    ASSERT_TRUE(book.ToggleMark(0));
     TFAddRecept add(Context());
     Script([&](EditorForm& f) {
         Type(f, "Винегрет", "свёкла\nморковь\n", "Нарезать.\n\nПеремешать.");
@@ -77,8 +78,8 @@ TEST_F(AddDialog, OkAppendsTheRecipeUnmarked) {
     });
     EXPECT_EQ(AddReceptCommand(add), CommandResult::Done);
     EXPECT_TRUE(Messages().isEmpty());
-    ASSERT_EQ(store.ReceptCount(), 2);
-    const base::TRecept& r = store.Recept(1);
+    ASSERT_EQ(book.ReceptCount(), 2);
+    const base::TRecept& r = book.Recept(1);
     EXPECT_EQ(r.Id, 1);
     EXPECT_EQ(r.Name, W("Винегрет"));
     EXPECT_EQ(r.Ingridient, (base::Lines{W("свёкла"), W("морковь")}));
@@ -88,7 +89,7 @@ TEST_F(AddDialog, OkAppendsTheRecipeUnmarked) {
     EXPECT_EQ(r.PodClass, 11);
     EXPECT_EQ(r.Osoboe, 3);
     EXPECT_EQ(r.Selected, 0);
-    EXPECT_EQ(store.Recept(0).Selected, 1);
+    EXPECT_EQ(book.Recept(0).Selected, 1);
 }
 
 TEST_F(AddDialog, CancelAddsNothing) {
@@ -98,12 +99,12 @@ TEST_F(AddDialog, CancelAddsNothing) {
         f.BitBtnNO.click();
     });
     EXPECT_EQ(AddReceptCommand(add), CommandResult::Cancelled);
-    EXPECT_EQ(store.ReceptCount(), 0);
+    EXPECT_EQ(book.ReceptCount(), 0);
 }
 
 TEST_F(AddDialog, ChecksRunInOrderAndKeepTheDialogOpen) {
-    store.AppendRecept(MakeRecept("Борщ"), false);
-    store.AppendRecept(MakeRecept("Ёжики"), false);
+    book.AddRecept(MakeRecept("Борщ"));
+    book.AddRecept(MakeRecept("Ёжики"));
     struct Case {
         const char* name;
         const char* ingridient;
@@ -130,7 +131,7 @@ TEST_F(AddDialog, ChecksRunInOrderAndKeepTheDialogOpen) {
         });
         EXPECT_EQ(add.Execute(), QDialog::Rejected);
         EXPECT_EQ(Messages(), QStringList{Q(c.message)}) << c.name;
-        EXPECT_EQ(store.ReceptCount(), 2);
+        EXPECT_EQ(book.ReceptCount(), 2);
     }
 }
 
@@ -143,8 +144,8 @@ TEST_F(AddDialog, ARecommendationNeedsNoIngredientsAndHasNoFeature) {
     });
     EXPECT_EQ(add.Execute(), QDialog::Accepted);
     EXPECT_TRUE(Messages().isEmpty());
-    ASSERT_EQ(store.ReceptCount(), 1);
-    const base::TRecept& r = store.Recept(0);
+    ASSERT_EQ(book.ReceptCount(), 1);
+    const base::TRecept& r = book.Recept(0);
     EXPECT_EQ(r.Class, 17);
     EXPECT_EQ(r.PodClass, -1);
     EXPECT_EQ(r.Osoboe, -1);
@@ -153,8 +154,8 @@ TEST_F(AddDialog, ARecommendationNeedsNoIngredientsAndHasNoFeature) {
 }
 
 TEST_F(AddDialog, AFullBaseIsReportedAndTheDialogStaysOpen) {
-    base::ReceptStore full(1);
-    full.AppendRecept(MakeRecept("Борщ"), false);
+    cookbook::Cookbook full(1);
+    ASSERT_EQ(full.AddRecept(MakeRecept("Борщ")), base::AppendStatus::Ok);
     TFAddRecept add(Context(full));
     Script([&](EditorForm& f) {
         Type(f, "Щи", "капуста", "Сварить.");
@@ -190,7 +191,7 @@ TEST_F(AddDialog, ACharacterTheBaseCannotHoldIsRefused) {
         });
         EXPECT_EQ(add.Execute(), QDialog::Rejected);
         EXPECT_EQ(Messages(), QStringList{Q(c.message)});
-        EXPECT_EQ(store.ReceptCount(), 0);
+        EXPECT_EQ(book.ReceptCount(), 0);
     }
 }
 
@@ -202,9 +203,9 @@ TEST_F(AddDialog, CharactersOfTheCodePageAreStoredAsTheyAre) {
         f.BitBtnOK.click();
     });
     EXPECT_EQ(add.Execute(), QDialog::Accepted);
-    ASSERT_EQ(store.ReceptCount(), 1);
-    EXPECT_EQ(store.Recept(0).Name, W("Торт «Ёлка» за 5 €"));
-    EXPECT_EQ(store.Recept(0).Text, base::Lines{W("Печь 40\u00a0минут.")});
+    ASSERT_EQ(book.ReceptCount(), 1);
+    EXPECT_EQ(book.Recept(0).Name, W("Торт «Ёлка» за 5 €"));
+    EXPECT_EQ(book.Recept(0).Text, base::Lines{W("Печь 40\u00a0минут.")});
 }
 
 } // namespace

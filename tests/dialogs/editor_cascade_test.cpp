@@ -92,7 +92,7 @@ TEST_F(EditorCascade, OtherAfterAClassWithSubClassesEmptiesAndHidesTheSubClasses
 }
 
 TEST_F(EditorCascade, RecommendationsHideFourControlsAndAnotherClassShowsThemAgain) {
-    store.AppendRecept(timyanka::testing::MakeRecept("Салат", kSalads, 2, 10, 3), false);
+    book.AddRecept(timyanka::testing::MakeRecept("Салат", kSalads, 2, 10, 3));
     TFAddRecept add(Context());
     TFRedRecept red(Context());
     red.SetRecept(0);

@@ -18,12 +18,13 @@ using timyanka::testing::MakeRecept;
 class ChangeDialog : public EditorTest {
 protected:
     ChangeDialog() {
-        store.AppendRecept(MakeRecept("Борщ", kSoups, 2, 1, 2), false);
+        book.AddRecept(MakeRecept("Борщ", kSoups, 2, 1, 2));
         base::TRecept salad = MakeRecept("Винегрет", kSalads, 5, 12, 4);
         salad.Ingridient = {W("свёкла"), W("морковь")};
         salad.Text = {W("Нарезать."), "", W("Перемешать.")};
-        store.AppendRecept(salad, true);
-        store.AppendRecept(MakeRecept("Как хранить зелень", 17, 2, -1, 3), false);
+        book.AddRecept(salad);
+        book.ToggleMark(1);
+        book.AddRecept(MakeRecept("Как хранить зелень", 17, 2, -1, 3));
     }
 
     // Shows the change dialog on one recipe with the user's actions.
@@ -76,8 +77,8 @@ TEST_F(ChangeDialog, ARecommendationShowsItsIngredientMemo) {
 }
 
 TEST_F(ChangeDialog, CodesWithoutEntriesAreKept) {
-    store.ChangeRecept(1, MakeRecept("Винегрет", kSalads, 99, 55, 77));
-    const base::TRecept before = store.Recept(1);
+    book.ChangeRecept(1, MakeRecept("Винегрет", kSalads, 99, 55, 77));
+    const base::TRecept before = book.Recept(1);
     const int result = Change(1, [&](EditorForm& f) {
         EXPECT_EQ(f.CNational.currentIndex(), -1);
         EXPECT_EQ(f.C1Ur.currentIndex(), -1);
@@ -86,7 +87,7 @@ TEST_F(ChangeDialog, CodesWithoutEntriesAreKept) {
         f.BitBtnOK.click();
     });
     EXPECT_EQ(result, QDialog::Accepted);
-    EXPECT_TRUE(store.Recept(1).SameStoredFields(before));
+    EXPECT_TRUE(book.Recept(1).SameStoredFields(before));
 }
 
 TEST_F(ChangeDialog, OkWritesTheRecipeInPlaceKeepingIdAndMark) {
@@ -101,8 +102,8 @@ TEST_F(ChangeDialog, OkWritesTheRecipeInPlaceKeepingIdAndMark) {
     });
     EXPECT_EQ(result, QDialog::Accepted);
     EXPECT_TRUE(Messages().isEmpty());
-    ASSERT_EQ(store.ReceptCount(), 3);
-    const base::TRecept& r = store.Recept(1);
+    ASSERT_EQ(book.ReceptCount(), 3);
+    const base::TRecept& r = book.Recept(1);
     EXPECT_EQ(r.Id, 1);
     EXPECT_EQ(r.Selected, 1);
     EXPECT_EQ(r.Name, W("Винегрет с фасолью"));
@@ -112,20 +113,20 @@ TEST_F(ChangeDialog, OkWritesTheRecipeInPlaceKeepingIdAndMark) {
     EXPECT_EQ(r.Class, kSalads);
     EXPECT_EQ(r.PodClass, 11);
     EXPECT_EQ(r.Osoboe, 3);
-    EXPECT_EQ(store.Recept(0).Name, W("Борщ"));
+    EXPECT_EQ(book.Recept(0).Name, W("Борщ"));
 }
 
 TEST_F(ChangeDialog, UntouchedLinesComeBackUnchanged) {
-    const base::TRecept before = store.Recept(1);
+    const base::TRecept before = book.Recept(1);
     Change(1, [&](EditorForm& f) { f.BitBtnOK.click(); });
-    EXPECT_TRUE(store.Recept(1).SameStoredFields(before));
+    EXPECT_TRUE(book.Recept(1).SameStoredFields(before));
 
     // A last empty line too.
     base::TRecept r = before;
     r.Text = {W("Нарезать."), ""};
-    store.ChangeRecept(1, r);
+    book.ChangeRecept(1, r);
     Change(1, [&](EditorForm& f) { f.BitBtnOK.click(); });
-    EXPECT_EQ(store.Recept(1).Text, r.Text);
+    EXPECT_EQ(book.Recept(1).Text, r.Text);
 }
 
 TEST_F(ChangeDialog, ChecksRunInOrder) {
@@ -145,7 +146,7 @@ TEST_F(ChangeDialog, ChecksRunInOrder) {
     };
     for (const Case& c : cases) {
         platform.ClearCalls();
-        const base::TRecept before = store.Recept(1);
+        const base::TRecept before = book.Recept(1);
         const int result = Change(1, [&](EditorForm& f) {
             f.EditName.setText(Q(c.name));
             f.MemoIngridient.setPlainText(Q(c.ingridient));
@@ -159,15 +160,15 @@ TEST_F(ChangeDialog, ChecksRunInOrder) {
         if (c.message) {
             EXPECT_EQ(result, QDialog::Rejected) << c.name;
             EXPECT_EQ(Messages(), QStringList{Q(c.message)}) << c.name;
-            EXPECT_TRUE(store.Recept(1).SameStoredFields(before)) << c.name;
+            EXPECT_TRUE(book.Recept(1).SameStoredFields(before)) << c.name;
         } else {
             EXPECT_EQ(result, QDialog::Accepted) << c.name;
             EXPECT_TRUE(Messages().isEmpty()) << c.name;
-            EXPECT_EQ(store.Recept(1).Name, W(c.name));
+            EXPECT_EQ(book.Recept(1).Name, W(c.name));
         }
     }
-    EXPECT_EQ(store.Recept(1).Ingridient, base::Lines{""});
-    EXPECT_EQ(store.Recept(1).Text, base::Lines{""});
+    EXPECT_EQ(book.Recept(1).Ingridient, base::Lines{""});
+    EXPECT_EQ(book.Recept(1).Text, base::Lines{""});
 }
 
 TEST_F(ChangeDialog, RecommendationsNeedNoIngredientsAndKeepTheirFeature) {
@@ -177,7 +178,7 @@ TEST_F(ChangeDialog, RecommendationsNeedNoIngredientsAndKeepTheirFeature) {
         f.BitBtnOK.click();
     });
     EXPECT_TRUE(Messages().isEmpty());
-    EXPECT_TRUE(store.Recept(2).Ingridient.empty());
+    EXPECT_TRUE(book.Recept(2).Ingridient.empty());
 
     // A salad turned into one.
     const int result = Change(1, [&](EditorForm& f) {
@@ -187,7 +188,7 @@ TEST_F(ChangeDialog, RecommendationsNeedNoIngredientsAndKeepTheirFeature) {
     });
     EXPECT_EQ(result, QDialog::Accepted);
     EXPECT_TRUE(Messages().isEmpty());
-    const base::TRecept& r = store.Recept(1);
+    const base::TRecept& r = book.Recept(1);
     EXPECT_EQ(r.Class, 17);
     EXPECT_EQ(r.PodClass, -1);
     EXPECT_EQ(r.Osoboe, 4);
@@ -199,7 +200,7 @@ TEST_F(ChangeDialog, HiddenIngredientsAreStoredToo) {
         Pick(f.CClass, " РЕКОМЕНДАЦИИ");
         f.BitBtnOK.click();
     });
-    EXPECT_EQ(store.Recept(1).Ingridient, (base::Lines{W("свёкла"), W("морковь")}));
+    EXPECT_EQ(book.Recept(1).Ingridient, (base::Lines{W("свёкла"), W("морковь")}));
 }
 
 TEST_F(ChangeDialog, AnotherClassStoresItsSubClass) {
@@ -209,13 +210,13 @@ TEST_F(ChangeDialog, AnotherClassStoresItsSubClass) {
         int32_t podClass;
     } cases[] = {{" ДРУГОЙ", 1, -1}, {"СУПЫ", kSoups, 1}, {"ДЕСЕРТЫ", 10, 1}};
     for (const Case& c : cases) {
-        store.ChangeRecept(1, MakeRecept("Винегрет", kSalads, 5, 12, 4));
+        book.ChangeRecept(1, MakeRecept("Винегрет", kSalads, 5, 12, 4));
         Change(1, [&](EditorForm& f) {
             Pick(f.CClass, c.pick);
             f.BitBtnOK.click();
         });
-        EXPECT_EQ(store.Recept(1).Class, c.cls) << c.pick;
-        EXPECT_EQ(store.Recept(1).PodClass, c.podClass) << c.pick;
+        EXPECT_EQ(book.Recept(1).Class, c.cls) << c.pick;
+        EXPECT_EQ(book.Recept(1).PodClass, c.podClass) << c.pick;
     }
 }
 
@@ -235,7 +236,7 @@ TEST_F(ChangeDialog, ALongParagraphIsOneLineAndALongerLineIsBrokenAtBlanks) {
         EXPECT_GT(f.MemoRecept.document()->firstBlock().layout()->lineCount(), 1);
         f.BitBtnOK.click();
     });
-    const base::Lines& text = store.Recept(1).Text;
+    const base::Lines& text = book.Recept(1).Text;
     ASSERT_EQ(text.size(), 4u);
     EXPECT_EQ(text[0], paragraph);
     EXPECT_EQ(text[1] + text[2] + text[3], line);
@@ -246,7 +247,7 @@ TEST_F(ChangeDialog, ALongParagraphIsOneLineAndALongerLineIsBrokenAtBlanks) {
 }
 
 TEST_F(ChangeDialog, ACharacterTheBaseCannotHoldIsRefused) {
-    const base::TRecept before = store.Recept(1);
+    const base::TRecept before = book.Recept(1);
     const int result = Change(1, [&](EditorForm& f) {
         f.EditName.setText(Q("Винегрет 🥗"));
         f.BitBtnOK.click();
@@ -257,11 +258,11 @@ TEST_F(ChangeDialog, ACharacterTheBaseCannotHoldIsRefused) {
         Messages(),
         QStringList{
             Q("Знак «🥗» нельзя сохранить в базе рецептов!")});
-    EXPECT_TRUE(store.Recept(1).SameStoredFields(before));
+    EXPECT_TRUE(book.Recept(1).SameStoredFields(before));
 }
 
 TEST_F(ChangeDialog, CancelLeavesTheRecipeAsItWas) {
-    const base::TRecept before = store.Recept(1);
+    const base::TRecept before = book.Recept(1);
     const int result = Change(1, [&](EditorForm& f) {
         f.EditName.setText(Q("Другое"));
         f.MemoIngridient.setPlainText(Q("вода"));
@@ -272,7 +273,7 @@ TEST_F(ChangeDialog, CancelLeavesTheRecipeAsItWas) {
         f.BitBtnNO.click();
     });
     EXPECT_EQ(result, QDialog::Rejected);
-    const base::TRecept& r = store.Recept(1);
+    const base::TRecept& r = book.Recept(1);
     EXPECT_TRUE(r.SameStoredFields(before));
     EXPECT_EQ(r.Id, 1);
     EXPECT_EQ(r.Selected, 1);
@@ -284,9 +285,9 @@ TEST_F(ChangeDialog, CancelLeavesTheRecipeAsItWas) {
 }
 
 TEST_F(ChangeDialog, ANameLongerThanTypingAllowsIsShownWhole) {
-    base::TRecept r = store.Recept(1);
+    base::TRecept r = book.Recept(1);
     r.Name = std::string(230, 'n');
-    store.ChangeRecept(1, r);
+    book.ChangeRecept(1, r);
     Change(1, [&](EditorForm& f) {
         EXPECT_EQ(f.EditName.text().size(), 230);
         f.EditName.end(false);
@@ -294,7 +295,7 @@ TEST_F(ChangeDialog, ANameLongerThanTypingAllowsIsShownWhole) {
         EXPECT_EQ(f.EditName.text().size(), 230);
         f.BitBtnOK.click();
     });
-    EXPECT_EQ(store.Recept(1).Name, std::string(230, 'n'));
+    EXPECT_EQ(book.Recept(1).Name, std::string(230, 'n'));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The commands of the "Редактирование" menu: what they do with an empty list or an empty
-// base, and deleting a recipe after the confirmation.
+// base, deleting a recipe after the confirmation, and each change made through a dialog as
+// one step of the cookbook's history.
 #include "dialogs/UAddRecept.h"
 #include "dialogs/URedRecept.h"
 #include "dialogs/UYesNo.h"
@@ -8,6 +9,10 @@
 #include "editor_test_util.h"
 
 #include <QLabel>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
 
 namespace timyanka::dialogs::testing {
 namespace {
@@ -18,10 +23,10 @@ class ReceptCommands : public EditorTest {
 protected:
     void FourRecipes() {
         for (const char* name : {"Борщ", "Щи", "Уха", "Солянка"}) {
-            store.AppendRecept(MakeRecept(name), false);
+            book.AddRecept(MakeRecept(name));
         }
-        store.SetSelected(1, true);
-        store.SetSelected(3, true);
+        book.ToggleMark(1);
+        book.ToggleMark(3);
     }
 
     // The user answers the confirmation with one of its two buttons.
@@ -46,14 +51,14 @@ TEST_F(ReceptCommands, AddShowsTheAddDialog) {
 TEST_F(ReceptCommands, EditWithAnEmptyListDoesNothing) {
     FourRecipes();
     EXPECT_EQ(EditReceptCommand(red, platform, 0, 1), CommandResult::NotShown);
-    EXPECT_EQ(DeleteReceptCommand(yesNo, platform, store, 0, 1), CommandResult::NotShown);
+    EXPECT_EQ(DeleteReceptCommand(yesNo, platform, book, 0, 1), CommandResult::NotShown);
     EXPECT_TRUE(platform.Calls().empty());
-    EXPECT_EQ(store.ReceptCount(), 4);
+    EXPECT_EQ(book.ReceptCount(), 4);
 }
 
 TEST_F(ReceptCommands, AnEmptyBaseIsReported) {
     EXPECT_EQ(EditReceptCommand(red, platform, 1, 0), CommandResult::NotShown);
-    EXPECT_EQ(DeleteReceptCommand(yesNo, platform, store, 1, 0), CommandResult::NotShown);
+    EXPECT_EQ(DeleteReceptCommand(yesNo, platform, book, 1, 0), CommandResult::NotShown);
     EXPECT_EQ(Messages(), (QStringList{Q("В базе нет рецептов!!!"), Q("В базе нет рецептов!!!")}));
     EXPECT_TRUE(platform.CallsOf(CallKind::Modal).empty());
 }
@@ -66,7 +71,7 @@ TEST_F(ReceptCommands, EditShowsTheCurrentRecipe) {
         f.BitBtnOK.click();
     });
     EXPECT_EQ(EditReceptCommand(red, platform, 4, 2), CommandResult::Done);
-    EXPECT_EQ(store.Recept(2).Name, W("Уха по-фински"));
+    EXPECT_EQ(book.Recept(2).Name, W("Уха по-фински"));
 
     Script([](EditorForm& f) { f.BitBtnNO.click(); });
     EXPECT_EQ(EditReceptCommand(red, platform, 4, 0), CommandResult::Cancelled);
@@ -93,13 +98,13 @@ TEST_F(ReceptCommands, DeleteKeepsIdsAsPositionsAndMarksWithTheirRecipes) {
         {3, {"Борщ", "Щи", "Уха"}, {0, 1, 0}},
     };
     for (const Case& c : cases) {
-        store.ClearBase();
+        book.NewBase();
         FourRecipes();
         Answer("Button1");
-        EXPECT_EQ(DeleteReceptCommand(yesNo, platform, store, 4, c.id), CommandResult::Done);
-        ASSERT_EQ(store.ReceptCount(), 3) << c.id;
+        EXPECT_EQ(DeleteReceptCommand(yesNo, platform, book, 4, c.id), CommandResult::Done);
+        ASSERT_EQ(book.ReceptCount(), 3) << c.id;
         for (int32_t i = 0; i < 3; ++i) {
-            const base::TRecept& r = store.Recept(i);
+            const base::TRecept& r = book.Recept(i);
             EXPECT_EQ(r.Id, i);
             EXPECT_EQ(r.Name, W(c.names[static_cast<std::size_t>(i)])) << c.id;
             EXPECT_EQ(r.Selected, c.marks[static_cast<std::size_t>(i)]) << c.id;
@@ -111,16 +116,81 @@ TEST_F(ReceptCommands, DeleteKeepsIdsAsPositionsAndMarksWithTheirRecipes) {
 TEST_F(ReceptCommands, NoDeletesNothing) {
     FourRecipes();
     Answer("Button2");
-    EXPECT_EQ(DeleteReceptCommand(yesNo, platform, store, 4, 1), CommandResult::Cancelled);
-    EXPECT_EQ(store.ReceptCount(), 4);
-    EXPECT_EQ(store.Recept(1).Name, W("Щи"));
+    EXPECT_EQ(DeleteReceptCommand(yesNo, platform, book, 4, 1), CommandResult::Cancelled);
+    EXPECT_EQ(book.ReceptCount(), 4);
+    EXPECT_EQ(book.Recept(1).Name, W("Щи"));
 }
 
 TEST_F(ReceptCommands, TheLastRecipeCanBeDeleted) {
-    store.AppendRecept(MakeRecept("Борщ"), true);
+    book.AddRecept(MakeRecept("Борщ"));
+    book.ToggleMark(0);
     Answer("Button1");
-    EXPECT_EQ(DeleteReceptCommand(yesNo, platform, store, 1, 0), CommandResult::Done);
-    EXPECT_EQ(store.ReceptCount(), 0);
+    EXPECT_EQ(DeleteReceptCommand(yesNo, platform, book, 1, 0), CommandResult::Done);
+    EXPECT_EQ(book.ReceptCount(), 0);
+}
+
+TEST_F(ReceptCommands, EachDialogsChangeIsOneStepOfTheHistory) {
+    FourRecipes();
+    const cookbook::History& history = book.Changes();
+
+    // Adding.
+    std::size_t steps = history.Position();
+    TFAddRecept add(Context());
+    Script([](EditorForm& f) {
+        f.EditName.setText(Q("Винегрет"));
+        f.MemoIngridient.setPlainText(Q("свёкла"));
+        f.MemoRecept.setPlainText(Q("Нарезать."));
+        f.BitBtnOK.click();
+    });
+    ASSERT_EQ(AddReceptCommand(add), CommandResult::Done);
+    ASSERT_EQ(book.ReceptCount(), 5);
+    EXPECT_EQ(history.Position(), steps + 1);
+    EXPECT_EQ(book.UndoTitle(), "добавление рецепта «Винегрет»");
+    ASSERT_TRUE(book.Undo());
+    EXPECT_EQ(history.Position(), steps);
+    ASSERT_EQ(book.ReceptCount(), 4);
+    EXPECT_EQ(book.Recept(3).Name, W("Солянка"));
+
+    // Changing: the old recipe comes back in place with its Id and mark.
+    steps = history.Position();
+    const base::TRecept before = book.Recept(1);
+    Script([](EditorForm& f) {
+        f.EditName.setText(Q("Щи суточные"));
+        f.MemoIngridient.setPlainText(Q("капуста\nкартофель"));
+        f.MemoRecept.setPlainText(Q("Томить сутки."));
+        Pick(f.CClass, " ДРУГОЙ");
+        f.BitBtnOK.click();
+    });
+    ASSERT_EQ(EditReceptCommand(red, platform, 4, 1), CommandResult::Done);
+    ASSERT_EQ(book.Recept(1).Name, W("Щи суточные"));
+    EXPECT_FALSE(book.Recept(1).SameStoredFields(before));
+    EXPECT_EQ(history.Position(), steps + 1);
+    ASSERT_TRUE(book.Undo());
+    EXPECT_EQ(history.Position(), steps);
+    ASSERT_EQ(book.ReceptCount(), 4);
+    EXPECT_TRUE(book.Recept(1).SameStoredFields(before));
+    EXPECT_EQ(book.Recept(1).Id, 1);
+    EXPECT_EQ(book.Recept(1).Selected, 1);
+
+    // Deleting: the recipe comes back at its Id with its mark, the others behind it.
+    steps = history.Position();
+    const base::TRecept deleted = book.Recept(1);
+    Answer("Button1");
+    ASSERT_EQ(DeleteReceptCommand(yesNo, platform, book, 4, 1), CommandResult::Done);
+    ASSERT_EQ(book.ReceptCount(), 3);
+    EXPECT_EQ(history.Position(), steps + 1);
+    ASSERT_TRUE(book.Undo());
+    EXPECT_EQ(history.Position(), steps);
+    ASSERT_EQ(book.ReceptCount(), 4);
+    const std::vector<const char*> names = {"Борщ", "Щи", "Уха", "Солянка"};
+    const std::vector<uint8_t> marks = {0, 1, 0, 1};
+    for (int32_t i = 0; i < 4; ++i) {
+        const base::TRecept& r = book.Recept(i);
+        EXPECT_EQ(r.Id, i);
+        EXPECT_EQ(r.Name, W(names[static_cast<std::size_t>(i)])) << i;
+        EXPECT_EQ(r.Selected, marks[static_cast<std::size_t>(i)]) << i;
+    }
+    EXPECT_TRUE(book.Recept(1).SameStoredFields(deleted));
 }
 
 } // namespace

@@ -1,10 +1,11 @@
 // A small world for the editor dialog tests: a flags folder of a few cuisines, features and
 // sub-classes (with duplicate names and a sub-class list of " Все" alone), the main
-// window's three pickers filled from it, a recipe store and a scripted platform.
+// window's three pickers filled from it, a cookbook and a scripted platform.
 #pragma once
 
 #include "classification/class_names.h"
 #include "classification/classification.h"
+#include "cookbook/cookbook.h"
 #include "dialogs/ReceptEditor.h"
 #include "platform/testing/recording_platform.h"
 #include "tests/core/test_util.h"
@@ -141,10 +142,10 @@ protected:
         EXPECT_EQ(platform.Unscripted(), 0);
     }
 
-    EditorContext Context(base::ReceptStore& s) {
-        return {platform, classes, {mainNational, mainClass, mainOsoboe}, s};
+    EditorContext Context(cookbook::Cookbook& b) {
+        return {platform, classes, {mainNational, mainClass, mainOsoboe}, b};
     }
-    EditorContext Context() { return Context(store); }
+    EditorContext Context() { return Context(book); }
 
     // Queues what the user does in the next showing of an editor dialog; the showing ends
     // with whatever result the dialog has then (Cancel unless OK succeeded).
@@ -160,7 +161,7 @@ protected:
 
     RecordingPlatform platform;
     classification::Classification classes;
-    base::ReceptStore store;
+    cookbook::Cookbook book;
     QComboBox mainNational;
     QComboBox mainClass;
     QComboBox mainOsoboe;
