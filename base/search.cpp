@@ -259,19 +259,23 @@ void SearchIndex::AppendFrom(const ReceptStore& store) {
     }
 }
 
+template <typename Put> void SearchIndex::PutLowered(const TRecept& recept, Put put) {
+    std::string lowered;
+    AppendLowered(lowered, recept.Name);
+    put(name_, lowered);
+    lowered.clear();
+    AppendLowered(lowered, recept.Ingridient);
+    put(ingredients_, lowered);
+    lowered.clear();
+    AppendLowered(lowered, recept.Text);
+    put(text_, lowered);
+}
+
 void SearchIndex::Change(int32_t id, const TRecept& recept) {
     if (id < 0 || id >= Count()) {
         return;
     }
-    std::string lowered;
-    AppendLowered(lowered, recept.Name);
-    name_.Replace(id, lowered);
-    lowered.clear();
-    AppendLowered(lowered, recept.Ingridient);
-    ingredients_.Replace(id, lowered);
-    lowered.clear();
-    AppendLowered(lowered, recept.Text);
-    text_.Replace(id, lowered);
+    PutLowered(recept, [id](Column& c, std::string_view lowered) { c.Replace(id, lowered); });
 }
 
 void SearchIndex::Delete(int32_t id) {
@@ -287,15 +291,7 @@ void SearchIndex::Insert(int32_t id, const TRecept& recept) {
     if (id < 0 || id > Count()) {
         return;
     }
-    std::string lowered;
-    AppendLowered(lowered, recept.Name);
-    name_.Insert(id, lowered);
-    lowered.clear();
-    AppendLowered(lowered, recept.Ingridient);
-    ingredients_.Insert(id, lowered);
-    lowered.clear();
-    AppendLowered(lowered, recept.Text);
-    text_.Insert(id, lowered);
+    PutLowered(recept, [id](Column& c, std::string_view lowered) { c.Insert(id, lowered); });
 }
 
 void SearchIndex::Truncate(int32_t id) {

@@ -102,6 +102,8 @@ private:
     };
 
     const Column& ColumnOf(SearchField field) const;
+    // Hands each column the lower-cased text of its field of the recipe.
+    template <typename Put> void PutLowered(const TRecept& recept, Put put);
 
     Column name_;
     Column ingredients_;

@@ -112,3 +112,52 @@ TEST(ReceptStore, ReplaceAllSetsIdsFromPositionsAndClearsMarks) {
     ExpectIdsArePositions(s);
     EXPECT_EQ(s.Recept(1).Selected, 0);
 }
+
+TEST(ReceptStore, InsertPutsARecipeBackWithItsMarkAndMovesTheLaterOnesDown) {
+    ReceptStore s(4);
+    s.AppendRecept(MakeRecept("0"), false);
+    s.AppendRecept(MakeRecept("2"), true);
+    TRecept back = MakeRecept("1");
+    back.Selected = 1;
+    back.Id = 9;
+    ASSERT_EQ(s.InsertRecept(1, std::move(back)), AppendStatus::Ok);
+    ExpectIdsArePositions(s);
+    ASSERT_EQ(s.ReceptCount(), 3);
+    EXPECT_EQ(s.Recept(1).Name, "1");
+    EXPECT_EQ(s.Recept(1).Selected, 1);
+    EXPECT_EQ(s.Recept(2).Name, "2");
+    EXPECT_EQ(s.Recept(2).Selected, 1);
+    ASSERT_EQ(s.InsertRecept(3, MakeRecept("3")), AppendStatus::Ok) << "at the end";
+    EXPECT_EQ(s.InsertRecept(0, MakeRecept("x")), AppendStatus::Full);
+    EXPECT_EQ(s.Recept(0).Name, "0");
+}
+
+TEST(ReceptStore, TakeFromHandsOverTheTailWithItsMarks) {
+    ReceptStore s(10);
+    for (const char* name : {"0", "1", "2", "3"}) {
+        s.AppendRecept(MakeRecept(name), name[0] == '2');
+    }
+    const std::vector<TRecept> tail = s.TakeFrom(2);
+    ASSERT_EQ(s.ReceptCount(), 2);
+    ASSERT_EQ(tail.size(), 2u);
+    EXPECT_EQ(tail[0].Name, "2");
+    EXPECT_EQ(tail[0].Selected, 1);
+    EXPECT_EQ(tail[1].Name, "3");
+    EXPECT_TRUE(s.TakeFrom(2).empty());
+}
+
+TEST(ReceptStore, SwapExchangesWholeTablesWithTheirMarks) {
+    ReceptStore s(10);
+    s.AppendRecept(MakeRecept("старый"), true);
+    const uint64_t revision = s.Revision();
+    std::vector<TRecept> other = {MakeRecept("А"), MakeRecept("Б")};
+    other[1].Selected = 1;
+    s.SwapRecepts(other);
+    ExpectIdsArePositions(s);
+    ASSERT_EQ(s.ReceptCount(), 2);
+    EXPECT_EQ(s.Recept(1).Selected, 1);
+    ASSERT_EQ(other.size(), 1u);
+    EXPECT_EQ(other[0].Name, timyanka::testing::W("старый"));
+    EXPECT_EQ(other[0].Selected, 1);
+    EXPECT_GT(s.Revision(), revision) << "the search index must start over";
+}

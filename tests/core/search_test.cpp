@@ -292,7 +292,17 @@ TEST(Search, IndexFollowsTheStoreAndAgreesWithThePlainRule) {
         } else if (op < 88) {
             store.ClearBase();
             index.Clear();
+        } else if (op < 91) {
+            const auto id = static_cast<int32_t>(pick(static_cast<std::size_t>(n) + 1));
+            const TRecept r = randomRecept();
+            if (store.InsertRecept(id, TRecept(r)) == AppendStatus::Ok) {
+                index.Insert(id, r);
+            }
         } else if (op < 93) {
+            const auto id = static_cast<int32_t>(pick(static_cast<std::size_t>(n) + 1));
+            store.TakeFrom(id);
+            index.Truncate(id);
+        } else if (op < 96) {
             std::vector<TRecept> fresh(pick(30));
             for (auto& r : fresh) {
                 r = randomRecept();
@@ -350,7 +360,7 @@ TEST(Search, SyncBringsTheIndexInStepAfterAnySequenceOfStoreOperations) {
     for (int step = 0; step < 600; ++step) {
         // A few operations between two syncs, as between two searches of the window.
         for (std::size_t k = pick(4); k > 0; --k) {
-            const std::size_t op = pick(10);
+            const std::size_t op = pick(12);
             const auto n = static_cast<std::size_t>(store.ReceptCount());
             if (op < 4) {
                 store.AppendRecept(recept(), false);
@@ -358,6 +368,10 @@ TEST(Search, SyncBringsTheIndexInStepAfterAnySequenceOfStoreOperations) {
                 store.ChangeRecept(static_cast<int32_t>(pick(n)), recept());
             } else if (op < 8 && n > 0) {
                 store.DeleteRecept(static_cast<int32_t>(pick(n)));
+            } else if (op == 9) {
+                store.InsertRecept(static_cast<int32_t>(pick(n + 1)), recept());
+            } else if (op == 10) {
+                store.TakeFrom(static_cast<int32_t>(pick(n + 1)));
             } else if (op == 8) {
                 store.ClearBase();
             } else {
