@@ -233,10 +233,8 @@ base::SaveResult Cookbook::SaveAs(const std::string& path) {
 
 base::SaveResult Cookbook::SaveMarked(const std::string& path) const {
     std::vector<base::TRecept> marked;
-    for (const base::TRecept& r : store_.Recepts()) {
-        if (r.Selected != 0) {
-            marked.push_back(r);
-        }
+    for (int32_t id : MarkedIds()) {
+        marked.push_back(store_.Recept(id));
     }
     return base::SaveRecepts(marked, path);
 }
