@@ -7,6 +7,7 @@ int main(int argc, char** argv) {
     timyanka::bench::RegisterSearchBenchmarks(wb);
     timyanka::bench::RegisterMergeBenchmarks(wb);
     timyanka::bench::RegisterCookbookBenchmarks(wb);
+    timyanka::bench::RegisterWebImportBenchmarks(wb);
 #ifdef TIMYANKA_BENCH_SORT
     timyanka::bench::RegisterSortBenchmarks(wb);
 #endif

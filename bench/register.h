@@ -40,5 +40,6 @@ void RegisterSearchBenchmarks(Workbench& wb);
 void RegisterMergeBenchmarks(Workbench& wb);
 void RegisterSortBenchmarks(Workbench& wb);
 void RegisterCookbookBenchmarks(Workbench& wb);
+void RegisterWebImportBenchmarks(Workbench& wb);
 
 } // namespace timyanka::bench

@@ -1,8 +1,8 @@
 #include "print/sheet.h"
 
 #include "classification/class_names.h"
-#include "print/html_escape.h"
 #include "text/cp1251.h"
+#include "text/html_escape.h"
 
 #include <vector>
 
@@ -81,7 +81,7 @@ const Pieces& Markup() {
 void AppendLines(std::string& out, const base::Lines& lines) {
     for (const std::string& line : lines) {
         out += ' ';
-        AppendHtmlEscaped(out, line);
+        text::AppendHtmlEscaped(out, line);
         out += '\n';
     }
 }
@@ -128,15 +128,15 @@ void WriteReceptBlock(std::string& out, const classification::Classification& c,
     out.reserve(out.size() + EstimatedBlockSize(r));
 
     out += p.beforeName;
-    AppendHtmlEscaped(out, r.Name);
+    text::AppendHtmlEscaped(out, r.Name);
     out += p.beforeNational;
-    AppendHtmlEscaped(out, names.national);
+    text::AppendHtmlEscaped(out, names.national);
     out += p.beforeClass;
-    AppendHtmlEscaped(out, names.cls);
+    text::AppendHtmlEscaped(out, names.cls);
     out += p.beforePodClass;
-    AppendHtmlEscaped(out, names.podClass);
+    text::AppendHtmlEscaped(out, names.podClass);
     out += p.beforeOsoboe;
-    AppendHtmlEscaped(out, names.osoboe);
+    text::AppendHtmlEscaped(out, names.osoboe);
     out += p.beforeIngridients;
     AppendLines(out, r.Ingridient);
     out += p.beforeText;

@@ -3,7 +3,7 @@
 timyanka_packages=(
     cmake ninja-build g++ pkg-config
     libgtest-dev libgmock-dev
-    nlohmann-json3-dev
+    nlohmann-json3-dev libgumbo-dev
     qt6-base-dev libgl1-mesa-dev libxkbcommon-dev
     poppler-utils fonts-liberation fonts-dejavu-core
 )

@@ -89,7 +89,8 @@ int FromUnicode(char32_t cp) {
     return -1;
 }
 
-// Decodes one UTF-8 sequence at s[pos]; returns its length, or 0 when it is malformed.
+} // namespace
+
 std::size_t DecodeUtf8(std::string_view s, std::size_t pos, char32_t& cp) {
     const auto b0 = static_cast<unsigned char>(s[pos]);
     std::size_t len = 0;
@@ -127,8 +128,6 @@ std::size_t DecodeUtf8(std::string_view s, std::size_t pos, char32_t& cp) {
     }
     return len;
 }
-
-} // namespace
 
 const std::array<unsigned char, 256>& LowerTable() {
     return kLower;

@@ -23,6 +23,10 @@ void AnsiLowerCaseInPlace(std::string& s);
 
 // Every byte 0x00-0xFF has a code point, 0x98 included (U+0098), so this never fails.
 std::string Cp1251ToUtf8(std::string_view cp1251);
+
+// Decodes the UTF-8 sequence at s[pos] into `cp`: its length, or 0 for a byte that does not
+// begin a well-formed sequence (overlong forms, surrogates and values past U+10FFFF included).
+std::size_t DecodeUtf8(std::string_view s, std::size_t pos, char32_t& cp);
 char32_t Cp1251ToUnicode(unsigned char byte);
 
 enum class ConvertStatus { Ok, InvalidUtf8, Unmappable };

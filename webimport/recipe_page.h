@@ -47,7 +47,10 @@ struct PageResult {
 
 // Reads a page (UTF-8 HTML, or a JSON-LD document such as a saved .json file). `pageUrl`
 // is the address the page came from, empty for a saved file: it becomes the "Источник: "
-// line when the recipe names no `url` of its own.
+// line when the recipe names no `url` of its own. Bytes that are not UTF-8 are dropped and
+// counted; a recipe the page publishes twice (same name, ingredients and steps, say as
+// JSON-LD and as microdata) is given once; a page whose elements nest deeper than any real page
+// (webimport/html_nesting.h) is not parsed and gives no recipe. Never throws.
 PageResult ReadRecipePage(std::string_view page, const std::string& pageUrl,
                           const classification::Classification& vocabulary);
 

@@ -1,7 +1,7 @@
 // The printed sheet, byte for byte against pages written by hand.
-#include "print/html_escape.h"
 #include "print/sheet.h"
 #include "tests/print/print_test_util.h"
+#include "text/html_escape.h"
 
 #include <gtest/gtest.h>
 
@@ -114,7 +114,7 @@ TEST(HtmlEscape, OnlyAmpersandAndAngleBracketsChange) {
     };
     for (const Case& k : cases) {
         std::string out = "x";
-        AppendHtmlEscaped(out, W(k.in));
+        text::AppendHtmlEscaped(out, W(k.in));
         EXPECT_EQ(out, "x" + W(k.out)) << k.in;
     }
 }

@@ -1,6 +1,6 @@
-#include "print/html_escape.h"
+#include "text/html_escape.h"
 
-namespace timyanka::print {
+namespace timyanka::text {
 
 void AppendHtmlEscaped(std::string& out, std::string_view text) {
     for (const char c : text) {
@@ -21,4 +21,4 @@ void AppendHtmlEscaped(std::string& out, std::string_view text) {
     }
 }
 
-} // namespace timyanka::print
+} // namespace timyanka::text
