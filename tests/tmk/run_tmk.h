@@ -21,9 +21,9 @@ struct TmkRun {
 
 // Runs tmk with `args` in the folder `cwd` (the test's own when empty); its standard output
 // goes to `stdoutPath` when given (so that a test can hand it /dev/full), otherwise it is
-// captured.
+// captured. Its standard input is the file `stdinPath`.
 inline TmkRun RunTmk(const std::vector<std::string>& args, const std::string& stdoutPath = {},
-                     const std::string& cwd = {}) {
+                     const std::string& cwd = {}, const std::string& stdinPath = "/dev/null") {
     TempDir capture;
     const std::string outFile = stdoutPath.empty() ? capture.file("out") : stdoutPath;
     const std::string errFile = capture.file("err");
@@ -41,7 +41,7 @@ inline TmkRun RunTmk(const std::vector<std::string>& args, const std::string& st
     if (!cwd.empty()) {
         posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
     }
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 0, stdinPath.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
     posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,

@@ -5,6 +5,7 @@
 #include "print/sheet_file.h"
 #include "tools/tmk/base_input.h"
 #include "tools/tmk/command.h"
+#include "tools/tmk/flags_input.h"
 #include "tools/tmk/help.h"
 #include "tools/tmk/user_text.h"
 
@@ -55,13 +56,6 @@ bool ParseId(const std::string& typed, RequestedId& out) {
     return true;
 }
 
-// The flags file a failed load names, in the folder it was read from.
-std::string FlagsFilePath(const std::string& folder, const std::string& file) {
-    const std::size_t slash = file.rfind('/');
-    const std::string name = slash == std::string::npos ? file : file.substr(slash + 1);
-    return folder.ends_with('/') ? folder + name : folder + "/" + name;
-}
-
 int RunSheet(const Invocation& inv) {
     std::vector<RequestedId> requested;
     for (const std::string& typed : inv.args.Values("id")) {
@@ -92,11 +86,7 @@ int RunSheet(const Invocation& inv) {
     const std::string* flagsOption = inv.args.Value("flags");
     const std::string flags = flagsOption != nullptr ? *flagsOption : kDefaultFlagsFolder;
     classification::Classification c;
-    const classification::ClassificationResult loaded =
-        classification::LoadClassification(c, flags);
-    if (loaded.status != classification::ClassificationStatus::Ok) {
-        inv.err << FlagsFilePath(flags, loaded.file) << ": "
-                << classification::ClassificationMessage(loaded) << '\n';
+    if (!LoadFlagsForCommand(flags, c, inv.err)) {
         return kExitFailure;
     }
 

@@ -1,6 +1,8 @@
 #include "tools/tmk/user_text.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace timyanka::tmk {
 
@@ -31,6 +33,35 @@ std::string CodePointName(char32_t cp) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(cp));
     return buf;
+}
+
+std::string DescribeSystemError(int errnum) {
+    switch (errnum) {
+    case ENOENT:
+        return "нет такого файла";
+    case EACCES:
+    case EPERM:
+        return "нет прав на чтение";
+    case EISDIR:
+        return "это папка, а не файл";
+    case ENOTDIR:
+        return "часть пути не является папкой";
+    case ENAMETOOLONG:
+        return "слишком длинное имя";
+    case ELOOP:
+        return "слишком много символических ссылок";
+    case EIO:
+        return "ошибка ввода-вывода";
+    case ENOMEM:
+        return "не хватает памяти";
+    case EMFILE:
+    case ENFILE:
+        return "открыто слишком много файлов";
+    default:
+        break;
+    }
+    // strerror's text is the system's, in whatever language its locale gives.
+    return "ошибка " + std::to_string(errnum) + " (" + std::strerror(errnum) + ")";
 }
 
 std::string DescribeConversion(const text::Utf8ToCp1251Result& r) {

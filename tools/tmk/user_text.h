@@ -16,6 +16,10 @@ std::string Printable(std::string_view utf8);
 // "U+20AC".
 std::string CodePointName(char32_t cp);
 
+// The cause of a failed system call in Russian, e.g. "нет такого файла" for ENOENT; a cause
+// without a Russian text is named by its number and the system's own words.
+std::string DescribeSystemError(int errnum);
+
 // Why the conversion failed, e.g. "знака «€» (U+20AC) нет в Windows-1251"; empty for Ok.
 std::string DescribeConversion(const text::Utf8ToCp1251Result& r);
 
