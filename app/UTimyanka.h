@@ -30,6 +30,7 @@ namespace timyanka::dialogs {
 class TFAddRecept;
 class TFAvtor;
 class TFBelok;
+class TFImportWeb;
 class TFKalori;
 class TFOProgramme;
 class TFRedRecept;
@@ -98,6 +99,7 @@ public slots:
     void MainMenu_RedoClick();
     // "Дополнительно"
     void MainMenu_AddBaseClick();
+    void MainMenu_ImportWebClick();
     void N14Click();
     // "Печать"
     void N21Click();
@@ -164,6 +166,8 @@ private:
     dialogs::TFKalori* kalori_ = nullptr;
     dialogs::TFYesNo* yesNo_ = nullptr;
     dialogs::TFAvtor* avtor_ = nullptr;
+    // Made at the command's first use and kept, so that it keeps the last address.
+    dialogs::TFImportWeb* importWeb_ = nullptr;
 };
 
 } // namespace timyanka::app

@@ -169,6 +169,8 @@ QMenu* BuildCommands(TFGlobal& w) {
     markAdded->setCheckable(true);
     b.Add(extra, "MainMenu_AddBase", "Добавить рецепты из другой базы...", {},
           &TFGlobal::MainMenu_AddBaseClick);
+    b.Add(extra, "MainMenu_ImportWeb", "Добавить рецепт с веб-страницы...", {},
+          &TFGlobal::MainMenu_ImportWebClick);
     extra->addSeparator();
     b.Add(extra, "N14", "Снять выделение со всех рецептов", QKeySequence(Qt::CTRL | Qt::Key_W),
           &TFGlobal::N14Click);

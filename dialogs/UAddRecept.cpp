@@ -1,6 +1,7 @@
 #include "dialogs/UAddRecept.h"
 
 #include "classification/class_names.h"
+#include "classification/lookups.h"
 #include "ui_ReceptEditor.h"
 
 #include <QComboBox>
@@ -50,6 +51,56 @@ void TFAddRecept::FormActivate() {
     f.C1Ur->hide();
     f.EditName->setFocus();
     ShowPickersAndIngredients();
+
+    if (next_) {
+        Prefill(*next_);
+        next_.reset();
+    }
+}
+
+void TFAddRecept::PrefillNext(const webimport::ImportedRecipe& recipe) {
+    next_ = recipe;
+}
+
+void TFAddRecept::Prefill(const webimport::ImportedRecipe& recipe) {
+    Ui::ReceptEditor& f = Form();
+    const cls::Classification& c = Context().classes;
+    WorkingCodes& codes = MutableCodes();
+
+    f.EditName->setText(Shown(recipe.recept.Name));
+    SetMemoLines(*f.MemoIngridient, recipe.recept.Ingridient);
+    SetMemoLines(*f.MemoRecept, recipe.recept.Text);
+
+    // Each picker takes the entry with the matched code's name, as if the user chose it,
+    // but keeps the matched code itself where two entries share a name.
+    auto select = [](QComboBox& picker, const std::optional<std::string>& cp1251) {
+        const int i = cp1251 ? picker.findText(Shown(*cp1251), Qt::MatchExactly) : -1;
+        if (i >= 0) {
+            picker.setCurrentIndex(i);
+        }
+        return i >= 0;
+    };
+    if (recipe.national &&
+        select(*f.CNational, cls::LastNameOf(c.Nationals, c.NationalCount, *recipe.national))) {
+        codes.DlgNational = *recipe.national;
+    }
+    // A feature code other than the preset is one the page matched.
+    const int32_t osoboe = recipe.recept.Osoboe;
+    if (osoboe != codes.DlgOsoboe &&
+        select(*f.COsoboe, cls::LastNameOf(c.Osobye, c.OsoboeCount, osoboe))) {
+        codes.DlgOsoboe = osoboe;
+    }
+    if (!recipe.klass || !select(*f.CClass, cls::ClassPickerText(*recipe.klass))) {
+        return;
+    }
+    ApplyEditorClass();
+    const int32_t k = *recipe.klass;
+    if (recipe.podClass && cls::HasSubClasses(k) && k < c.ClassCount) {
+        const cls::TOpredelitelClass& sub = c.Classes[static_cast<std::size_t>(k)];
+        if (select(*f.C1Ur, cls::LastNameOf(sub.PodClass, sub.PodCount, *recipe.podClass))) {
+            codes.DlgPodClass = *recipe.podClass;
+        }
+    }
 }
 
 void TFAddRecept::RecommendationsPicked() {

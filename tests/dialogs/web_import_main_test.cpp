@@ -1,0 +1,17 @@
+// The tests of adding a recipe from a web page need an application object; they run on the
+// offscreen platform also when a test runner (or test discovery) gives no QT_QPA_PLATFORM,
+// and they talk to the servers they start themselves, never through a proxy.
+#include <QApplication>
+#include <QNetworkProxyFactory>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    QNetworkProxyFactory::setUseSystemConfiguration(false);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
