@@ -27,6 +27,7 @@ PAIRS = [
     ("Merge/InMemory", "Baseline/ReadOtherFile", None),
     ("Sort/Weights", "Baseline/ByteSort", None),
     ("Sort/Collator", "Baseline/ByteSort", None),
+    ("WebImport/ReadRecipePage", "WebImport/Baseline/GumboParse", None),
     ("Gui/StartUp", "Gui/LoadBase", None),
     ("Gui/ProcessStartUp", "Gui/LoadBase", None),
 ]
@@ -67,9 +68,11 @@ def read_medians(paths):
             parts = run.split("/")
             if parts and parts[-1] == "real_time":
                 parts = parts[:-1]
-            if len(parts) < 2 or not parts[-1].isdigit():
+            if len(parts) < 2:
                 continue
-            key = ("/".join(parts[:-1]), int(parts[-1]))
+            # A benchmark of one fixed input has no size argument; it shows as size 0.
+            key = (("/".join(parts[:-1]), int(parts[-1])) if parts[-1].isdigit()
+                   else ("/".join(parts), 0))
             if b.get("error_occurred"):
                 errors.append(f"{key[0]}/{key[1]}: {b.get('error_message', 'failed')}")
                 continue
