@@ -215,6 +215,31 @@ protected:
     }
 };
 
+// A started window whose dialogs the test scripts: every scripted showing must take place and
+// none may go unscripted.
+class ScriptedWindowTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        ASSERT_EQ(Start(), app::StartStatus::Ok);
+    }
+    void TearDown() override {
+        EXPECT_TRUE(platform_.ScriptUsedUp());
+        EXPECT_EQ(platform_.Unscripted(), 0);
+    }
+
+    // The object names of the dialogs shown, in order.
+    QStringList ModalsShown() const {
+        QStringList out;
+        for (const auto& c : platform_.CallsOf(platform::testing::CallKind::Modal)) {
+            out << c.text;
+        }
+        return out;
+    }
+    // What a save of the whole base would write.
+    std::string BaseBytes() { return base::SerializeBase(Book().Store().Recepts()); }
+};
+
 inline QString Q(const char* utf8) {
     return QString::fromUtf8(utf8);
 }

@@ -12,28 +12,10 @@
 namespace timyanka::testing {
 namespace {
 
-using platform::testing::CallKind;
 using Names = std::vector<std::string>;
 
-class EditCommandsTest : public MainWindowTest {
+class EditCommandsTest : public ScriptedWindowTest {
 protected:
-    void SetUp() override {
-        MainWindowTest::SetUp();
-        ASSERT_EQ(Start(), app::StartStatus::Ok);
-    }
-    void TearDown() override {
-        EXPECT_TRUE(platform_.ScriptUsedUp());
-        EXPECT_EQ(platform_.Unscripted(), 0);
-    }
-
-    QStringList ModalsShown() const {
-        QStringList out;
-        for (const auto& c : platform_.CallsOf(CallKind::Modal)) {
-            out << c.text;
-        }
-        return out;
-    }
-    std::string BaseBytes() { return base::SerializeBase(Book().Store().Recepts()); }
     std::vector<uint8_t> Marks() {
         std::vector<uint8_t> out;
         for (const base::TRecept& r : Book().Store().Recepts()) {

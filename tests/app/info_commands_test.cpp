@@ -14,16 +14,8 @@ namespace {
 
 using platform::testing::CallKind;
 
-class InfoCommandsTest : public MainWindowTest {
+class InfoCommandsTest : public ScriptedWindowTest {
 protected:
-    void SetUp() override {
-        MainWindowTest::SetUp();
-        ASSERT_EQ(Start(), app::StartStatus::Ok);
-    }
-    void TearDown() override {
-        EXPECT_TRUE(platform_.ScriptUsedUp());
-        EXPECT_EQ(platform_.Unscripted(), 0);
-    }
     static QString Credit(std::string_view utf8) {
         return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
     }

@@ -21,14 +21,13 @@
 namespace timyanka::testing {
 namespace {
 
-using platform::testing::CallKind;
 using Names = std::vector<std::string>;
 using Marks = std::vector<uint8_t>;
 
 const Names kBench = {"Борщ",  "Оливье", "Винегрет",     "Совет дня",
                       "Пицца", "Квас",   "Салат прочий", "Сыр"};
 
-class UndoTest : public MainWindowTest {
+class UndoTest : public ScriptedWindowTest {
 protected:
     void SetUp() override {
         MainWindowTest::SetUp();
@@ -40,10 +39,6 @@ protected:
         }
         WriteBase(File("other.tmk"), other);
         Restart();
-    }
-    void TearDown() override {
-        EXPECT_TRUE(platform_.ScriptUsedUp());
-        EXPECT_EQ(platform_.Unscripted(), 0);
     }
 
     // A fresh window, shown and active, so that the menu's keys reach their actions.
@@ -80,14 +75,6 @@ protected:
             }
             ADD_FAILURE() << "no button ДА";
         });
-    }
-
-    QStringList ModalsShown() const {
-        QStringList out;
-        for (const auto& c : platform_.CallsOf(CallKind::Modal)) {
-            out << c.text;
-        }
-        return out;
     }
 
     Names Stored() {

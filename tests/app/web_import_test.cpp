@@ -34,26 +34,8 @@ std::string HtmlPage(const std::string& jsonLd) {
            jsonLd + "</script></head><body><h1>Рецепты</h1></body></html>";
 }
 
-class WebImportTest : public MainWindowTest {
+class WebImportTest : public ScriptedWindowTest {
 protected:
-    void SetUp() override {
-        MainWindowTest::SetUp();
-        ASSERT_EQ(Start(), app::StartStatus::Ok);
-    }
-    void TearDown() override {
-        EXPECT_TRUE(platform_.ScriptUsedUp());
-        EXPECT_EQ(platform_.Unscripted(), 0);
-    }
-
-    QStringList ModalsShown() const {
-        QStringList out;
-        for (const auto& c : platform_.CallsOf(CallKind::Modal)) {
-            out << c.text;
-        }
-        return out;
-    }
-    std::string BaseBytes() { return base::SerializeBase(Book().Store().Recepts()); }
-
     // A page saved in the test's folder (UTF-8).
     QString SavedPage(const char* name, const std::string& utf8) {
         WriteBytes(File(name), utf8);
