@@ -7,8 +7,60 @@
 #include <QScreen>
 #include <QStyle>
 
-int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
+#include <exception>
+#include <new>
+#include <string>
+
+namespace {
+
+// What the user is told about an exception nothing else handled (UTF-8).
+QString FatalMessage(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::bad_alloc&) {
+        return QStringLiteral("Недостаточно памяти! :(");
+    } catch (const std::exception& e) {
+        return QStringLiteral("Внутренняя ошибка программы: ") + QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("Внутренняя ошибка программы: неизвестное исключение");
+    }
+}
+
+// Qt lets no exception through its event loop: one thrown by a command ends here. It is shown,
+// and the program leaves its event loops and ends with status 1.
+class Application final : public QApplication {
+public:
+    // The platform is made after the application it needs.
+    Application(int& argc, char** argv) : QApplication(argc, argv) {}
+
+    timyanka::platform::Platform& Platform() { return platform_; }
+
+    bool notify(QObject* receiver, QEvent* event) override {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (...) {
+            Fail(std::current_exception());
+            return false;
+        }
+    }
+
+    // Shows the error once; every event loop then ends.
+    void Fail(const std::exception_ptr& error) {
+        if (!failed_) {
+            failed_ = true;
+            platform_.ShowMessage(nullptr, FatalMessage(error));
+        }
+        QCoreApplication::exit(1);
+    }
+
+    bool Failed() const { return failed_; }
+
+private:
+    timyanka::platform::QtPlatform platform_;
+    bool failed_ = false;
+};
+
+int Start(Application& app) {
     // The application's name is its title on the task bar; the window keeps its own caption.
     QApplication::setApplicationName(QStringLiteral("Тимьянка 2"));
     // The desktop matches the window with its entry and icon by this name; an icon theme
@@ -18,8 +70,7 @@ int main(int argc, char* argv[]) {
         QIcon::fromTheme(QStringLiteral("org.example.Timyanka"),
                          QIcon(QStringLiteral(":/icons/org.example.Timyanka.png"))));
 
-    timyanka::platform::QtPlatform platform;
-    timyanka::app::TFGlobal window(platform);
+    timyanka::app::TFGlobal window(app.Platform());
     if (window.FormCreate() == timyanka::app::StartStatus::FlagsMissing) {
         return 1;
     }
@@ -28,5 +79,22 @@ int main(int argc, char* argv[]) {
                                                screen->availableGeometry()));
     }
     window.show();
-    return QApplication::exec();
+    if (app.Failed()) {
+        return 1;
+    }
+    const int code = QApplication::exec();
+    return app.Failed() ? 1 : code;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    Application app(argc, argv);
+    try {
+        return Start(app);
+    } catch (...) {
+        // Start-up, or the window's own code outside an event; the window is gone by now.
+        app.Fail(std::current_exception());
+        return 1;
+    }
 }

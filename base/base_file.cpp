@@ -54,6 +54,22 @@ public:
     std::size_t Size() const { return size_; }
     bool Failed() const { return failed_; }
 
+    // Whether the file ends where the stat said: a file that grew since holds bytes the
+    // window never saw, and only a read of the whole can tell what they are.
+    bool EndsAtSize() {
+        if (Offset() != size_) {
+            return false;
+        }
+        char extra = 0;
+        for (;;) {
+            const ssize_t got = ::pread(fd_, &extra, 1, static_cast<off_t>(size_));
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            return got == 0;
+        }
+    }
+
     // The next n bytes, n at most what is left and far below the window; nullptr when the
     // file does not deliver them.
     const char* Take(std::size_t n) {
@@ -323,6 +339,11 @@ ParseResult Parse(Source& source, int32_t capacity, std::vector<TRecept>& out) {
             return Fail(ParseFault::Truncated, source.Size(), i);
         }
     }
+    // The count claims fewer recipes than the file holds, or something else follows them:
+    // loading the first ones would let the next save drop the rest.
+    if (in.Left() > 0) {
+        return Fail(ParseFault::TrailingBytes, in.Offset(), -1, static_cast<int64_t>(in.Left()));
+    }
     out = std::move(staged);
     return {};
 }
@@ -350,6 +371,8 @@ std::string DescribeFault(const ParseResult& r) {
         return "отрицательное число строк (" + std::to_string(r.value) + ")";
     case ParseFault::Truncated:
         return "файл обрывается посреди рецепта";
+    case ParseFault::TrailingBytes:
+        return "лишние байты после последнего рецепта (" + std::to_string(r.value) + ")";
     }
     return {};
 }
@@ -417,7 +440,7 @@ LoadResult ReadBaseFile(const std::string& path, int32_t capacity, std::vector<T
         if (::fstat(file.fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
             FileSource source(file.fd, static_cast<std::size_t>(st.st_size));
             const ParseResult parse = Parse(source, capacity, out);
-            if (parse.status == ParseStatus::Ok && !source.Failed()) {
+            if (parse.status == ParseStatus::Ok && !source.Failed() && source.EndsAtSize()) {
                 return FromParse(parse);
             }
             // Malformed, or changed while it was read: the whole bytes decide, exactly as
@@ -456,6 +479,8 @@ std::string LoadMessage(LoadStatus status, int32_t capacity) {
     case LoadStatus::TooManyRecepts:
         return "В файле больше рецептов, чем может вместить программа (" +
                std::to_string(capacity) + ")! :(";
+    case LoadStatus::OutOfMemory:
+        return "Недостаточно памяти, чтобы открыть файл! :(";
     }
     return {};
 }
@@ -510,7 +535,9 @@ SaveResult SaveRecepts(std::span<const TRecept> recepts, const std::string& path
         return result;
     }
     const auto produce = [recepts](FileSink& sink) { return WriteBase(recepts, sink); };
-    switch (WriteFileSafelyStreamed(path, produce, Backup::KeepOld)) {
+    const WriteResult written = WriteFileSafelyStreamedWithCause(path, produce, Backup::KeepOld);
+    result.error = written.error;
+    switch (written.status) {
     case WriteStatus::Ok:
         result.status = SaveStatus::Ok;
         break;
@@ -531,9 +558,18 @@ std::string SaveMessage(const SaveResult& result, const std::string& path) {
     case SaveStatus::NothingToSave:
         return {};
     case SaveStatus::CannotCreate:
-        return "Файл не удается создать... :(";
-    case SaveStatus::CannotWrite:
-        return "Файл не удается записать... :(";
+    case SaveStatus::CannotWrite: {
+        std::string message = result.status == SaveStatus::CannotCreate
+                                  ? "Файл не удается создать... :("
+                                  : "Файл не удается записать... :(";
+        const std::string_view reason = WriteFailureReason(result.error);
+        if (!reason.empty()) {
+            message += "\nПричина: ";
+            message += reason;
+            message += '.';
+        }
+        return message;
+    }
     case SaveStatus::StringTooLong: {
         std::string where;
         switch (result.tooLong.field) {

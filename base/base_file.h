@@ -28,24 +28,28 @@ enum class ParseFault {
     MissingZeroByte,
     NegativeLineCount,
     Truncated,
+    TrailingBytes, // bytes after the last recipe: the file ends there
 };
 
 struct ParseResult {
     ParseStatus status = ParseStatus::Ok;
     ParseFault fault = ParseFault::None;
     std::size_t offset = 0; // where the file goes wrong
-    int32_t record = -1;    // the record being read then (-1: the count)
-    int64_t value = 0;      // the offending count or length
+    int32_t record = -1;    // the record being read then (-1: the count, which for
+                            // TrailingBytes claims fewer recipes than the file holds)
+    int64_t value = 0;      // the offending count or length; for TrailingBytes, how many
 };
 
 // Parses a whole base file. On success `out` holds the recipes with Ids set and marks
-// cleared; on failure `out` is left empty. Never reads outside `bytes`.
+// cleared; on failure `out` is left empty. The file ends right after its last recipe: any
+// byte after it makes the file malformed (TrailingBytes). Never reads outside `bytes`.
 ParseResult ParseBase(std::string_view bytes, int32_t capacity, std::vector<TRecept>& out);
 
 // A short Russian (UTF-8) explanation of a fault, for `tmk check`.
 std::string DescribeFault(const ParseResult& r);
 
-enum class LoadStatus { Ok, CannotOpen, Malformed, TooManyRecepts };
+// OutOfMemory: the file did not fit in the memory left to the program; nothing was changed.
+enum class LoadStatus { Ok, CannotOpen, Malformed, TooManyRecepts, OutOfMemory };
 
 struct LoadResult {
     LoadStatus status = LoadStatus::Ok;
@@ -90,6 +94,7 @@ struct SaveResult {
     SaveStatus status = SaveStatus::Ok;
     TooLongString tooLong; // for StringTooLong
     std::string name;      // the name of the recipe that does not fit (Windows-1251)
+    int error = 0;         // for CannotCreate and CannotWrite: errno, 0 when the system gave none
 };
 
 // Writes the recipes to `path` so that the previous file survives every failure: a
@@ -102,7 +107,9 @@ inline SaveResult SaveBase(const ReceptStore& store, const std::string& path) {
     return SaveRecepts(store.Recepts(), path);
 }
 
-// The message the program shows after a save (UTF-8); empty for NothingToSave.
+// The message the program shows after a save (UTF-8); empty for NothingToSave. A failed write
+// whose cause has a Russian text (WriteFailureReason) gets it on a line of its own:
+// "Файл не удается записать... :(\nПричина: нет места на диске."
 std::string SaveMessage(const SaveResult& result, const std::string& path);
 
 } // namespace timyanka::base

@@ -151,12 +151,19 @@ constexpr std::string_view kTempLetters =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 constexpr std::size_t kTempSuffixLength = 6;
 
-// "." + name + ".", followed by the six letters or digits mkostemp puts for its X's.
-std::string TempPrefix(const std::string& folder, const std::string& name) {
-    return folder + "/." + name + ".";
+// The part of a target's name its temporary files carry: the whole name, or its start when
+// "." + name + "." + six more would not fit in a folder entry.
+std::string_view TempStem(std::string_view name) {
+    return name.substr(0, kMaxName - 2 - kTempSuffixLength);
 }
 
-bool IsTempOf(std::string_view entry, std::string_view name) {
+// "." + name + ".", followed by the six letters or digits mkostemp puts for its X's.
+std::string TempPrefix(const std::string& folder, const std::string& name) {
+    return folder + "/." + std::string(TempStem(name)) + ".";
+}
+
+bool IsTempOf(std::string_view entry, std::string_view target) {
+    const std::string_view name = TempStem(target);
     if (entry.size() != name.size() + 2 + kTempSuffixLength || entry.front() != '.' ||
         entry.substr(1, name.size()) != name || entry[name.size() + 1] != '.') {
         return false;
@@ -277,6 +284,16 @@ void RemoveStrayTemps(const std::string& folder, const std::string& name) {
     }
 }
 
+// Where the file at `target` (links followed) is kept as its backup: "<name>.bak", the name
+// cut to kMaxName - 4 bytes first when it is longer.
+std::string BackupOf(const std::string& target) {
+    const std::string name = NameOf(target);
+    if (name.size() + 4 <= kMaxName) {
+        return target + ".bak";
+    }
+    return target.substr(0, target.size() - name.size()) + name.substr(0, kMaxName - 4) + ".bak";
+}
+
 // A copy of the old file under a temporary name, flushed, with the old file's permissions.
 bool CopyOld(const std::string& target, const struct stat& old, const std::string& prefix,
              TempFile& temp) {
@@ -293,7 +310,7 @@ bool CopyOld(const std::string& target, const struct stat& old, const std::strin
 // Puts the file now at `target` in place as its backup before anything replaces it.
 bool KeepBackup(const std::string& target, const struct stat& old, const std::string& folder,
                 const std::string& prefix) {
-    const std::string backup = target + ".bak";
+    const std::string backup = BackupOf(target);
     struct stat st {};
     if (::lstat(backup.c_str(), &st) == 0 && st.st_dev == old.st_dev && st.st_ino == old.st_ino) {
         // The backup is this very file already (a save that failed after keeping it); a
@@ -320,7 +337,7 @@ bool KeepBackup(const std::string& target, const struct stat& old, const std::st
 // the new file is written rather than after it: its pages are clean, and the new file can take
 // them over instead of needing as many again. Nothing on disk changes.
 void ReleaseCachedBackup(const std::string& target) {
-    const Fd fd(::open((target + ".bak").c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    const Fd fd(::open(BackupOf(target).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat st {};
     if (fd.get() >= 0 && ::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode)) {
         ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_DONTNEED);
@@ -374,25 +391,41 @@ class FdSink final : public FileSink {
 public:
     explicit FdSink(int fd) : fd_(fd) {}
     bool Write(std::string_view bytes) override {
-        failed_ = failed_ || !WriteAll(fd_, bytes);
+        if (!failed_ && !WriteAll(fd_, bytes)) {
+            failed_ = true;
+            error_ = errno;
+        }
         return !failed_;
     }
     bool Failed() const { return failed_; }
+    // The cause of the refused piece; 0 while every piece was taken.
+    int Error() const { return error_; }
 
 private:
     int fd_;
     bool failed_ = false;
+    int error_ = 0;
 };
 
 } // namespace
 
-WriteStatus WriteFileSafelyStreamed(const std::string& path,
-                                    const std::function<bool(FileSink&)>& produce, Backup backup) {
+WriteResult WriteFileSafelyStreamedWithCause(const std::string& path,
+                                             const std::function<bool(FileSink&)>& produce,
+                                             Backup backup) {
     const std::string target = ResolveTarget(path);
     struct stat old {};
     const bool exists = ::stat(target.c_str(), &old) == 0;
+    if (!exists && errno != ENOENT) {
+        // Links in a loop (ELOOP) or a path that leads nowhere: a file put in the name's place
+        // would turn a link into a plain file.
+        return {WriteStatus::CannotCreate, errno};
+    }
     if (exists && !S_ISREG(old.st_mode)) {
-        return WriteStatus::CannotCreate;
+        return {WriteStatus::CannotCreate, 0};
+    }
+    if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+        // The rename would replace a file its owner protected against writing.
+        return {WriteStatus::CannotCreate, errno};
     }
 
     const std::string folder = FolderOf(target);
@@ -405,33 +438,62 @@ WriteStatus WriteFileSafelyStreamed(const std::string& path,
 
     TempFile temp;
     if (!temp.Create(prefix)) {
-        return WriteStatus::CannotCreate;
+        return {WriteStatus::CannotCreate, errno};
     }
     const IgnoreFileSizeSignal guard;
     FdSink sink(temp.fd());
     bool ok = produce(sink) && !sink.Failed();
-    ok = ok && ::fchmod(temp.fd(), exists ? (old.st_mode & 07777) : NewFileMode()) == 0;
-    ok = ok && ::fsync(temp.fd()) == 0;
-    ok = temp.CloseFile() && ok;
+    int error = sink.Error(); // 0 when the producer gave up on its own
+    // Each step runs only while all before it succeeded and keeps the cause of its failure.
+    const auto step = [&ok, &error](bool done) {
+        if (!done) {
+            error = errno;
+        }
+        ok = done;
+    };
+    if (ok) {
+        step(::fchmod(temp.fd(), exists ? (old.st_mode & 07777) : NewFileMode()) == 0);
+    }
+    if (ok) {
+        step(::fsync(temp.fd()) == 0);
+    }
+    const bool closed = temp.CloseFile();
+    if (ok) {
+        step(closed);
+    }
     // The backup is made once the new file is safely on disk, so that a full disk does not
     // cost the previous backup, and before the rename, which is the first change to the
     // target.
-    ok = ok && (!exists || backup == Backup::None || KeepBackup(target, old, folder, prefix));
-    ok = ok && temp.RenameTo(target);
+    if (ok && exists && backup == Backup::KeepOld) {
+        step(KeepBackup(target, old, folder, prefix));
+    }
+    if (ok) {
+        step(temp.RenameTo(target));
+    }
     if (!ok) {
-        return WriteStatus::CannotWrite;
+        return {WriteStatus::CannotWrite, error};
     }
     SyncFolder(folder);
-    return WriteStatus::Ok;
+    return {WriteStatus::Ok, 0};
 }
 
-WriteStatus WriteFileSafely(const std::string& path, std::string_view bytes, Backup backup) {
-    return WriteFileSafelyStreamed(
+WriteStatus WriteFileSafelyStreamed(const std::string& path,
+                                    const std::function<bool(FileSink&)>& produce, Backup backup) {
+    return WriteFileSafelyStreamedWithCause(path, produce, backup).status;
+}
+
+WriteResult WriteFileSafelyWithCause(const std::string& path, std::string_view bytes,
+                                     Backup backup) {
+    return WriteFileSafelyStreamedWithCause(
         path, [bytes](FileSink& sink) { return sink.Write(bytes); }, backup);
 }
 
+WriteStatus WriteFileSafely(const std::string& path, std::string_view bytes, Backup backup) {
+    return WriteFileSafelyWithCause(path, bytes, backup).status;
+}
+
 std::string BackupPath(const std::string& path) {
-    return ResolveTarget(path) + ".bak";
+    return BackupOf(ResolveTarget(path));
 }
 
 } // namespace timyanka::base

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <new>
 #include <numeric>
 #include <utility>
 
@@ -18,6 +19,12 @@ std::string Quoted(const std::string& utf8) {
 
 std::string ReceptTitle(const char* what, const base::TRecept& r) {
     return std::string(what) + " рецепта " + Quoted(text::Cp1251ToUtf8(r.Name));
+}
+
+base::LoadResult OutOfMemory() {
+    base::LoadResult r;
+    r.status = base::LoadStatus::OutOfMemory;
+    return r;
 }
 
 } // namespace
@@ -171,13 +178,24 @@ void Cookbook::DeleteRecept(int32_t id) {
 
 base::MergeFileResult Cookbook::MergeFile(const std::string& path, bool markAdded) {
     const int32_t from = ReceptCount();
-    base::MergeFileResult r = base::MergeBaseFile(store_, path, markAdded);
-    if (ReceptCount() > from) {
-        Step step(Step::Kind::Merge, "добавление рецептов из другой базы");
-        step.from = from;
-        history_.Record(std::move(step));
+    try {
+        base::MergeFileResult r = base::MergeBaseFile(store_, path, markAdded);
+        if (ReceptCount() > from) {
+            Step step(Step::Kind::Merge, "добавление рецептов из другой базы");
+            step.from = from;
+            history_.Record(std::move(step));
+        }
+        return r;
+    } catch (const std::bad_alloc&) {
+        // The file's recipes are freed by now, so there is room to take back what the merge
+        // appended before it ran out.
+        if (ReceptCount() > from) {
+            store_.TakeFrom(from);
+        }
+        base::MergeFileResult r;
+        r.load = OutOfMemory();
+        return r;
     }
-    return r;
 }
 
 void Cookbook::SwapBase(Step& step) {
@@ -195,27 +213,40 @@ void Cookbook::NewBase() {
 }
 
 base::LoadResult Cookbook::Open(const std::string& path) {
-    Step step(Step::Kind::Open,
-              "открытие базы " + Quoted(std::filesystem::path(path).filename().string()));
-    step.baseFileName = path;
-    const base::LoadResult r = base::ReadBaseFile(path, Capacity(), step.recepts);
-    if (r.status != base::LoadStatus::Ok) {
-        // The store stays; a later Save writes it under the chosen name.
-        baseFileName_ = path;
+    try {
+        Step step(Step::Kind::Open,
+                  "открытие базы " + Quoted(std::filesystem::path(path).filename().string()));
+        step.baseFileName = path;
+        const base::LoadResult r = base::ReadBaseFile(path, Capacity(), step.recepts);
+        if (r.status != base::LoadStatus::Ok) {
+            // The store stays; a later Save writes it under the chosen name.
+            baseFileName_ = std::move(step.baseFileName);
+            return r;
+        }
+        // Recorded first and then swapped in: the swap cannot fail, so a history that runs
+        // out of memory leaves the store and its name as they were.
+        history_.Record(std::move(step));
+        SwapBase(history_.NextUndo());
+        KeepListValid();
         return r;
+    } catch (const std::bad_alloc&) {
+        // The file itself may be sound: keep the name, so that a Save cannot write the open
+        // base over it.
+        return OutOfMemory();
     }
-    SwapBase(step);
-    history_.Record(std::move(step));
-    KeepListValid();
-    return r;
 }
 
 base::LoadResult Cookbook::Load(const std::string& path) {
-    baseFileName_ = path;
-    const base::LoadResult r = base::LoadBase(store_, path);
-    history_.Clear();
-    KeepListValid();
-    return r;
+    try {
+        std::string name = path;
+        const base::LoadResult r = base::LoadBase(store_, path);
+        baseFileName_ = std::move(name);
+        history_.Clear();
+        KeepListValid();
+        return r;
+    } catch (const std::bad_alloc&) {
+        return OutOfMemory();
+    }
 }
 
 base::SaveResult Cookbook::Save() {

@@ -74,14 +74,17 @@ public:
     // The recipes after it move up one place and take their new positions as Id.
     void DeleteRecept(int32_t id);
     // Appends the recipes of another base file whose names are missing; one step when it
-    // added any.
+    // added any. When memory runs out (load status OutOfMemory) what it appended is taken
+    // back and nothing changes.
     base::MergeFileResult MergeFile(const std::string& path, bool markAdded);
     // An empty base named "New.tmk"; the list is empty.
     void NewBase();
-    // The base file's name becomes `path` whatever happens; its recipes replace the store
-    // when the file reads well, and the store is untouched otherwise.
+    // The base file's name becomes `path` whether the file reads well or not; its recipes
+    // replace the store when it reads well, and the store is untouched otherwise. When memory
+    // runs out (OutOfMemory) nothing changes, the name included.
     base::LoadResult Open(const std::string& path);
-    // The base read at start: like Open, but the history starts afresh with it.
+    // The base read at start: like Open, but the history starts afresh with it. When memory
+    // runs out (OutOfMemory) nothing changes: the store, the name and the history stay.
     base::LoadResult Load(const std::string& path);
 
     // Saving. A save that writes the whole base marks the history's clean point.

@@ -1,10 +1,12 @@
 // The base reader's promises under any input: no access outside its buffers, a refused
 // file leaves the store as it was, an accepted one is written back and read again to the
-// same recipes.
+// same recipes, and an accepted one with a byte more is refused where that byte begins.
 #include "base/base_file.h"
 
 #include <cstdint>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 using namespace timyanka::base;
 
@@ -47,5 +49,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Require(again.Recept(i).SameStoredFields(store.Recept(i)));
     }
     Require(SerializeBase(again.Recepts()) == written);
+
+    // The file ends right after its last recipe: one byte more is refused where it begins.
+    if (size >= 4) {
+        std::string longer(bytes);
+        longer.push_back('\0');
+        std::vector<TRecept> none;
+        const ParseResult more = ParseBase(longer, 64, none);
+        Require(more.fault == ParseFault::TrailingBytes && more.offset == size && none.empty());
+    }
     return 0;
 }

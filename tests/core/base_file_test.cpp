@@ -1,5 +1,7 @@
 #include "base/base_file.h"
 
+#include "base/merge.h"
+
 #include "test_util.h"
 
 #include <gtest/gtest.h>
@@ -111,10 +113,9 @@ TEST(BaseFile, EmptyFilesAreEmptyBases) {
     }
 }
 
-TEST(BaseFile, BytesAfterTheFirstZeroAndAfterTheLastRecordAreDropped) {
+TEST(BaseFile, BytesAfterTheFirstZeroOfAStringAreDropped) {
     std::string bytes = kTeaBase;
     bytes.replace(8, 8, Int(4) + std::string("\xD7\0\xE9\0", 4));
-    bytes += "trailing garbage";
     std::vector<TRecept> out;
     ASSERT_EQ(ParseBase(bytes, 10, out).status, ParseStatus::Ok);
     EXPECT_EQ(out[0].Name, "\xD7");
@@ -228,4 +229,162 @@ TEST(BaseFile, LoadingClearsTheMarksAndSaveLoadSaveIsByteIdentical) {
     const std::string second = dir.file("second.tmk");
     ASSERT_EQ(SaveBase(loaded, second).status, SaveStatus::Ok);
     EXPECT_EQ(ReadBytes(first), ReadBytes(second));
+}
+
+namespace {
+
+// A recipe other than the tea, so that a record after the counted ones is a real one.
+TRecept Soup() {
+    TRecept r = MakeRecept("Щи", 1, 0, 5, 0);
+    r.Text = {W("Варить.")};
+    return r;
+}
+
+std::string Record(const TRecept& r) {
+    return SerializeBase({&r, 1}).substr(4);
+}
+
+struct TrailingCase {
+    const char* what;
+    std::string bytes;
+    std::size_t offset; // where the extra bytes begin; 0 for a file that loads
+    int64_t extra;
+};
+
+void PrintTo(const TrailingCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+std::vector<TrailingCase> TrailingCases() {
+    const TRecept soup = Soup();
+    const std::size_t tea = kTeaBase.size() - 4; // 63 bytes
+    return {
+        {"count lower than the records by one",
+         Int(2) + kTeaBase.substr(4) + kTeaBase.substr(4) + Record(soup), 4 + 2 * tea,
+         static_cast<int64_t>(Record(soup).size())},
+        {"one stray byte", kTeaBase + 'x', kTeaBase.size(), 1},
+        {"one stray zero byte", kTeaBase + '\0', kTeaBase.size(), 1},
+        {"a whole extra record", kTeaBase + Record(soup), kTeaBase.size(),
+         static_cast<int64_t>(Record(soup).size())},
+        {"count 0 and a record", Int(0) + kTeaBase.substr(4), 4, static_cast<int64_t>(tea)},
+        {"exact file", kTeaBase, 0, 0},
+    };
+}
+
+class TrailingBytes : public ::testing::TestWithParam<TrailingCase> {};
+
+} // namespace
+
+TEST_P(TrailingBytes, ParseBaseRefusesThemWhereTheyBegin) {
+    const TrailingCase& c = GetParam();
+    std::vector<TRecept> out;
+    const ParseResult r = ParseBase(c.bytes, 10, out);
+    if (c.offset == 0) {
+        ASSERT_EQ(r.status, ParseStatus::Ok);
+        ASSERT_EQ(out.size(), 1u);
+        EXPECT_TRUE(out[0].SameStoredFields(Tea()));
+        return;
+    }
+    EXPECT_EQ(r.status, ParseStatus::Malformed);
+    EXPECT_EQ(r.fault, ParseFault::TrailingBytes);
+    EXPECT_EQ(r.offset, c.offset);
+    EXPECT_EQ(r.record, -1);
+    EXPECT_EQ(r.value, c.extra);
+    EXPECT_EQ(DescribeFault(r),
+              "лишние байты после последнего рецепта (" + std::to_string(c.extra) + ")");
+    EXPECT_TRUE(out.empty());
+}
+
+// The file read through the window, as the program opens and merges it: all or nothing.
+TEST_P(TrailingBytes, TheFileIsNeitherLoadedNorMerged) {
+    const TrailingCase& c = GetParam();
+    TempDir dir;
+    const std::string path = dir.file("base.tmk");
+    WriteBytes(path, c.bytes);
+
+    ReceptStore store(10);
+    store.AppendRecept(MakeRecept("Борщ"), true);
+    const LoadResult loaded = LoadBase(store, path);
+    ReceptStore merging(10);
+    merging.AppendRecept(MakeRecept("Борщ"), true);
+    const MergeFileResult merged = MergeBaseFile(merging, path, true);
+    if (c.offset == 0) {
+        ASSERT_EQ(loaded.status, LoadStatus::Ok);
+        EXPECT_EQ(store.ReceptCount(), 1);
+        EXPECT_TRUE(store.Recept(0).SameStoredFields(Tea()));
+        ASSERT_EQ(merged.load.status, LoadStatus::Ok);
+        EXPECT_EQ(merged.merge.added, 1);
+        return;
+    }
+    for (const LoadResult& r : {loaded, merged.load}) {
+        EXPECT_EQ(r.status, LoadStatus::Malformed);
+        EXPECT_EQ(r.parse.fault, ParseFault::TrailingBytes);
+        EXPECT_EQ(r.parse.offset, c.offset);
+        EXPECT_EQ(r.parse.value, c.extra);
+        EXPECT_EQ(LoadMessage(r.status, 10), "Файл поврежден или не является базой рецептов! :(");
+    }
+    for (const ReceptStore* s : {&store, &merging}) {
+        ASSERT_EQ(s->ReceptCount(), 1);
+        EXPECT_EQ(s->Recept(0).Name, W("Борщ"));
+        EXPECT_EQ(s->Recept(0).Selected, 1);
+    }
+    EXPECT_EQ(merged.merge.added, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TrailingBytes, ::testing::ValuesIn(TrailingCases()),
+                         [](const auto& info) {
+                             std::string n = info.param.what;
+                             for (char& c : n) {
+                                 c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             }
+                             return n;
+                         });
+
+// A base of several megabytes is read a window at a time: the bytes after its last recipe
+// are found at the end of that read too, exactly where they begin.
+TEST(BaseFile, BytesAfterTheLastRecipeOfAStreamedBaseAreFoundWhereTheyBegin) {
+    std::vector<TRecept> recepts;
+    for (int i = 0; i < 9000; ++i) {
+        TRecept r = MakeRecept("Рецепт", i % 17 + 1, i % 10, i % 5, i % 3);
+        r.Name += std::to_string(i);
+        r.Text = {std::string(200 + i % 50, 'a'), std::string(i % 40, 'b')};
+        r.Id = i;
+        recepts.push_back(r);
+    }
+    const std::string exact = SerializeBase(recepts);
+    ASSERT_GT(exact.size(), std::size_t{2} << 20);
+    const std::string last = Record(recepts.back());
+    std::string lowCount = exact;
+    lowCount.replace(0, 4, Int(8999));
+    const std::vector<TrailingCase> cases = {
+        {"count lower by one", lowCount, exact.size() - last.size(),
+         static_cast<int64_t>(last.size())},
+        {"one stray byte", exact + 'x', exact.size(), 1},
+        {"a whole extra record", exact + Record(Soup()), exact.size(),
+         static_cast<int64_t>(Record(Soup()).size())},
+    };
+    TempDir dir;
+    const std::string path = dir.file("large.tmk");
+    for (const TrailingCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(path, c.bytes);
+        ReceptStore store(10000);
+        store.AppendRecept(MakeRecept("Борщ"), true);
+        const LoadResult r = LoadBase(store, path);
+        EXPECT_EQ(r.status, LoadStatus::Malformed);
+        EXPECT_EQ(r.parse.fault, ParseFault::TrailingBytes);
+        EXPECT_EQ(r.parse.offset, c.offset);
+        EXPECT_EQ(r.parse.value, c.extra);
+        ASSERT_EQ(store.ReceptCount(), 1);
+        EXPECT_EQ(store.Recept(0).Name, W("Борщ"));
+
+        const MergeFileResult merged = MergeBaseFile(store, path, false);
+        EXPECT_EQ(merged.load.status, LoadStatus::Malformed);
+        EXPECT_EQ(merged.load.parse.offset, c.offset);
+        EXPECT_EQ(store.ReceptCount(), 1);
+    }
+    WriteBytes(path, exact);
+    ReceptStore store(10000);
+    ASSERT_EQ(LoadBase(store, path).status, LoadStatus::Ok);
+    EXPECT_EQ(store.ReceptCount(), 9000);
 }

@@ -2,10 +2,12 @@
 #include "base/base_file.h"
 #include "fixtures.h"
 #include "run_tmk.h"
+#include "tools/tmk/user_text.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 
 using namespace timyanka::testing;
@@ -85,6 +87,36 @@ TEST(TmkCheck, SaysNothingForAGoodFileAndExplainsABadOne) {
          "P: В файле больше рецептов, чем может вместить программа (100000)! :(\n"
          "P: смещение 0, число рецептов: рецептов больше, чем может вместить программа "
          "(100001)\n"},
+    };
+    TempDir dir;
+    for (const CheckCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = dir.file("x.tmk");
+        WriteBytes(path, c.bytes);
+        std::string err = c.err;
+        for (std::size_t at = 0; (at = err.find("P:", at)) != std::string::npos;) {
+            err.replace(at, 1, path);
+            at += path.size();
+        }
+        const TmkRun run = RunTmk({"check", path});
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, err);
+    }
+}
+
+// Bytes after the last recipe: the file is refused, and check says where they begin.
+TEST(TmkCheck, ExplainsBytesAfterTheLastRecipe) {
+    const std::string bad = "P: Файл поврежден или не является базой рецептов! :(\n";
+    const std::string record = kTeaBase.substr(4); // 63 bytes
+    const std::vector<CheckCase> cases = {
+        {"count lower than the records by one", Int(1) + record + record, 1,
+         bad + "P: смещение 67, число рецептов: лишние байты после последнего рецепта (63)\n"},
+        {"one stray byte", kTeaBase + 'x', 1,
+         bad + "P: смещение 67, число рецептов: лишние байты после последнего рецепта (1)\n"},
+        {"count 0 and a record", Int(0) + record, 1,
+         bad + "P: смещение 4, число рецептов: лишние байты после последнего рецепта (63)\n"},
+        {"exact file", Int(2) + record + record, 0, ""},
     };
     TempDir dir;
     for (const CheckCase& c : cases) {
@@ -282,4 +314,74 @@ TEST(TmkHelp, ExplainsEveryCommandAndEachCommandOnItsOwn) {
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_EQ(help.err, "");
     EXPECT_EQ(help.out, RunTmk({"import", "-h"}).out);
+}
+
+namespace {
+
+// The reasons tmk gives for a write that failed, after the program's own message.
+const std::string kCannotCreate = "Файл не удается создать... :(";
+
+} // namespace
+
+TEST(TmkImport, AWriteProtectedOutputIsRefusedWithTheReasonAndKeptAsItWas) {
+    for (const char* json : {kTeaJson, "[]"}) {
+        SCOPED_TRACE(json);
+        TempDir dir;
+        WriteBytes(dir.file("in.json"), json);
+        const std::string out = dir.file("base.tmk");
+        WriteBytes(out, "old base");
+        chmod(out.c_str(), 0444);
+        const std::string expected =
+            out + ": " + kCannotCreate + "\nПричина: нет прав на запись.\n";
+        // As an ordinary user: the superuser may write any file.
+        const int status = InChild([&] {
+            if (geteuid() == 0 && (chown(dir.path().c_str(), 65534, 65534) != 0 ||
+                                   chown(out.c_str(), 65534, 65534) != 0 ||
+                                   chown(dir.file("in.json").c_str(), 65534, 65534) != 0 ||
+                                   setgid(65534) != 0 || setuid(65534) != 0)) {
+                return 100;
+            }
+            const TmkRun run = RunTmk({"import", dir.file("in.json"), "-o", out});
+            return run.exitCode == 1 && run.err == expected ? 0 : 1;
+        });
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(ReadBytes(out), "old base");
+        EXPECT_EQ(FilesIn(dir.path()), (std::vector<std::string>{"base.tmk", "in.json"}));
+    }
+}
+
+TEST(TmkExport, AnOutputInASymbolicLinkLoopIsRefusedWithTheReason) {
+    TempDir dir;
+    WriteBytes(dir.file("tea.tmk"), kTeaBase);
+    WriteBytes(dir.file("in.json"), kTeaJson);
+    const std::string out = dir.file("a.out");
+    fs::create_symlink("b.out", out);
+    fs::create_symlink("a.out", dir.file("b.out"));
+    const std::string expected =
+        out + ": " + kCannotCreate + "\nПричина: петля символических ссылок.\n";
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"export", dir.file("tea.tmk"), "-o", out},
+          std::vector<std::string>{"import", dir.file("in.json"), "-o", out}}) {
+        SCOPED_TRACE(args[0]);
+        const TmkRun run = RunTmk(args);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, expected);
+        EXPECT_TRUE(fs::is_symlink(out));
+        EXPECT_EQ(FilesIn(dir.path()),
+                  (std::vector<std::string>{"a.out", "b.out", "in.json", "tea.tmk"}));
+    }
+}
+
+TEST(TmkSystemError, WriteCausesAreNamedInTheProgramsWords) {
+    const std::vector<std::pair<int, std::string>> cases = {
+        {ENOSPC, "нет места на диске"},
+        {EDQUOT, "превышена квота"},
+        {EROFS, "файловая система только для чтения"},
+        {EIO, "ошибка ввода-вывода"},
+    };
+    for (const auto& [error, text] : cases) {
+        SCOPED_TRACE(error);
+        EXPECT_EQ(timyanka::tmk::DescribeSystemError(error), text);
+        EXPECT_EQ(timyanka::base::WriteFailureReason(error), text);
+    }
 }

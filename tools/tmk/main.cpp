@@ -6,6 +6,7 @@
 
 #include <exception>
 #include <iostream>
+#include <new>
 #include <span>
 #include <string>
 #include <vector>
@@ -55,6 +56,11 @@ int main(int argc, char** argv) {
     try {
         const std::vector<std::string> args(argv + 1, argv + argc);
         code = Run(args, std::cout, std::cerr, failureCode);
+    } catch (const std::bad_alloc&) {
+        // Not a fault of tmk: the input is larger than the memory it may use. Every local of
+        // the command, its whole JSON tree included, is gone by the time this runs.
+        std::cerr << "tmk: недостаточно памяти\n";
+        code = kExitFailure;
     } catch (const std::exception& e) {
         std::cerr << "tmk: внутренняя ошибка: " << e.what() << '\n';
         code = failureCode;

@@ -4,8 +4,9 @@
 
 namespace timyanka::tmk {
 
-std::string WriteMessage(base::WriteStatus status) {
+std::string WriteMessage(base::WriteStatus status, int error) {
     base::SaveResult r;
+    r.error = error;
     switch (status) {
     case base::WriteStatus::Ok:
         return {};
@@ -21,9 +22,9 @@ std::string WriteMessage(base::WriteStatus status) {
 
 bool WriteOutputFile(const std::string& path, std::string_view bytes, std::ostream& err,
                      base::Backup backup) {
-    const base::WriteStatus status = base::WriteFileSafely(path, bytes, backup);
-    if (status != base::WriteStatus::Ok) {
-        err << path << ": " << WriteMessage(status) << '\n';
+    const base::WriteResult written = base::WriteFileSafelyWithCause(path, bytes, backup);
+    if (written.status != base::WriteStatus::Ok) {
+        err << path << ": " << WriteMessage(written.status, written.error) << '\n';
         return false;
     }
     return true;

@@ -12,8 +12,9 @@
 
 namespace timyanka::tmk {
 
-// The program's message for a failed write (UTF-8); empty for Ok.
-std::string WriteMessage(base::WriteStatus status);
+// The program's message for a failed write (UTF-8), with the cause `error` (errno) when it
+// has a Russian text; empty for Ok.
+std::string WriteMessage(base::WriteStatus status, int error = 0);
 
 // Replaces `path` with `bytes`; on failure writes the message to `err`.
 bool WriteOutputFile(const std::string& path, std::string_view bytes, std::ostream& err,

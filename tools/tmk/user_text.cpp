@@ -1,5 +1,7 @@
 #include "tools/tmk/user_text.h"
 
+#include "base/file_io.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -37,6 +39,12 @@ std::string CodePointName(char32_t cp) {
 
 std::string DescribeSystemError(int errnum) {
     switch (errnum) {
+    case ENOSPC:
+    case EDQUOT:
+    case EROFS:
+    case EIO:
+        // The causes a failed write names too, in the same words.
+        return std::string(base::WriteFailureReason(errnum));
     case ENOENT:
         return "нет такого файла";
     case EACCES:
@@ -50,8 +58,6 @@ std::string DescribeSystemError(int errnum) {
         return "слишком длинное имя";
     case ELOOP:
         return "слишком много символических ссылок";
-    case EIO:
-        return "ошибка ввода-вывода";
     case ENOMEM:
         return "не хватает памяти";
     case EMFILE:

@@ -1,0 +1,104 @@
+// tmk when a base does not fit in memory: it says so and fails with status 1, without an
+// abort and without calling it an internal error, and leaves its output file as it was.
+#include "bench/base_generator.h"
+#include "tests/core/test_util.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+// AddressSanitizer reserves terabytes of shadow memory and cannot run under an address-space
+// limit, so these tests are skipped in the sanitizer build (scripts/test --sanitize).
+#if defined(__SANITIZE_ADDRESS__)
+#define TIMYANKA_NO_AS_LIMIT 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TIMYANKA_NO_AS_LIMIT 1
+#endif
+#endif
+
+namespace timyanka::testing {
+namespace {
+
+// Enough for tmk to start and read a small base, far too little for the big one.
+constexpr rlim_t kLimit = 32u << 20;
+// About 2 KB a recipe: a file of some 40 MB.
+constexpr int32_t kBigCount = 20000;
+
+struct LimitedRun {
+    int exitCode = -1; // -signal when tmk was killed
+    std::string err;
+};
+
+// Runs tmk in `cwd` with its address space limited to `limit` bytes.
+LimitedRun RunTmkLimited(const std::vector<std::string>& args, const std::string& cwd,
+                         rlim_t limit) {
+    const std::string errFile = cwd + "/tmk.err";
+    std::vector<std::string> strings = {TMK_EXECUTABLE};
+    strings.insert(strings.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : strings) {
+        argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int out = open("/dev/null", O_WRONLY);
+        const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 || chdir(cwd.c_str()) != 0) {
+            _exit(120);
+        }
+        const rlimit r{limit, limit};
+        if (setrlimit(RLIMIT_AS, &r) != 0) {
+            _exit(121);
+        }
+        execv(argv[0], argv.data());
+        _exit(122);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    LimitedRun run;
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+    run.err = ReadBytes(errFile);
+    return run;
+}
+
+TEST(TmkOutOfMemory, SaysSoAndLeavesTheOutputAlone) {
+#ifdef TIMYANKA_NO_AS_LIMIT
+    GTEST_SKIP() << "no address-space limit under AddressSanitizer";
+#endif
+    const TempDir dir;
+    ASSERT_EQ(
+        InChild([&] {
+            return bench::WriteBaseFile(bench::GenerateBase(kBigCount), dir.file("big.tmk")) &&
+                           bench::WriteBaseFile(bench::GenerateBase(3, 99), dir.file("small.tmk"))
+                       ? 0
+                       : 1;
+        }),
+        0);
+    const std::string before = "прежнее содержимое\n";
+    WriteBytes(dir.file("out.json"), before);
+
+    // The limit is enough for the small base: what fails below is the size of the big one.
+    const LimitedRun small = RunTmkLimited({"check", "small.tmk"}, dir.path().string(), kLimit);
+    ASSERT_EQ(small.exitCode, 0) << small.err;
+
+    const std::vector<std::vector<std::string>> commands = {
+        {"check", "big.tmk"},
+        {"export", "big.tmk", "--output", "out.json"},
+    };
+    for (const std::vector<std::string>& args : commands) {
+        const LimitedRun run = RunTmkLimited(args, dir.path().string(), kLimit);
+        EXPECT_EQ(run.exitCode, 1) << args[0] << ": " << run.err;
+        EXPECT_EQ(run.err, "tmk: недостаточно памяти\n") << args[0];
+        EXPECT_EQ(ReadBytes(dir.file("out.json")), before) << args[0];
+    }
+}
+
+} // namespace
+} // namespace timyanka::testing
