@@ -34,6 +34,14 @@ TEST(JsonExport, AnEmptyBaseIsAnEmptyArray) {
     EXPECT_EQ(ReceptsToJsonText({}), "[]\n");
 }
 
+TEST(JsonExport, TheTextWrittenRecipeByRecipeIsTheWholeTreesText) {
+    // Empty line lists, empty lines and several recipes: the shapes whose layout differs.
+    for (const std::vector<TRecept>& recepts :
+         {WithIds({Tea()}), WithIds({Tea(), Tea()}), EdgeRecepts()}) {
+        EXPECT_EQ(ReceptsToJsonText(recepts), ReceptsToJson(recepts).dump(2) + "\n");
+    }
+}
+
 TEST(JsonExport, GivesEachRecipeItsPositionAsId) {
     const Json doc = ReceptsToJson(WithIds({Tea(), Tea(), Tea()}));
     ASSERT_EQ(doc.size(), 3u);

@@ -6,6 +6,8 @@
 #include "tools/tmk/user_text.h"
 
 #include <limits>
+#include <memory>
+#include <new>
 #include <optional>
 #include <utility>
 
@@ -300,7 +302,9 @@ ImportResult Convert(const Json& doc, int32_t capacity,
 
 } // namespace
 
-Json ReceptsToJson(std::span<const base::TRecept> recepts) {
+namespace {
+
+Json ReceptToJson(const base::TRecept& r) {
     const auto linesToJson = [](const base::Lines& lines) {
         Json a = Json::array();
         for (const std::string& l : lines) {
@@ -308,32 +312,64 @@ Json ReceptsToJson(std::span<const base::TRecept> recepts) {
         }
         return a;
     };
+    Json o = Json::object();
+    o[kKeyId] = r.Id;
+    o[kKeyNational] = r.National;
+    o[kKeyName] = text::Cp1251ToUtf8(r.Name);
+    o[kKeyIngredients] = linesToJson(r.Ingridient);
+    o[kKeyText] = linesToJson(r.Text);
+    o[kKeyClass] = r.Class;
+    o[kKeyPodClass] = r.PodClass;
+    o[kKeyOsoboe] = r.Osoboe;
+    return o;
+}
+
+} // namespace
+
+Json ReceptsToJson(std::span<const base::TRecept> recepts) {
     Json doc = Json::array();
     for (const base::TRecept& r : recepts) {
-        Json o = Json::object();
-        o[kKeyId] = r.Id;
-        o[kKeyNational] = r.National;
-        o[kKeyName] = text::Cp1251ToUtf8(r.Name);
-        o[kKeyIngredients] = linesToJson(r.Ingridient);
-        o[kKeyText] = linesToJson(r.Text);
-        o[kKeyClass] = r.Class;
-        o[kKeyPodClass] = r.PodClass;
-        o[kKeyOsoboe] = r.Osoboe;
-        doc.push_back(std::move(o));
+        doc.push_back(ReceptToJson(r));
     }
     return doc;
 }
 
 std::string ReceptsToJsonText(std::span<const base::TRecept> recepts) {
-    return ReceptsToJson(recepts).dump(2) + "\n";
+    // The text of ReceptsToJson(recepts).dump(2), written one recipe at a time: a tree of a
+    // whole large base would cost several times its size, and the library frees a tree with
+    // an allocation of its own, which must not be the one to find memory exhausted.
+    if (recepts.empty()) {
+        return "[]\n";
+    }
+    std::string out = "[\n";
+    for (std::size_t i = 0; i < recepts.size(); ++i) {
+        const std::string object = ReceptToJson(recepts[i]).dump(2);
+        // Every line one level deeper: strings hold no raw line breaks, JSON escapes them.
+        out += "  ";
+        for (const char c : object) {
+            out += c;
+            if (c == '\n') {
+                out += "  ";
+            }
+        }
+        out += i + 1 < recepts.size() ? ",\n" : "\n";
+    }
+    out += "]\n";
+    return out;
 }
 
 ImportResult ReceptsFromJson(const Json& doc, int32_t capacity) {
     return Convert(doc, capacity, std::nullopt);
 }
 
-ImportResult ReceptsFromJsonText(std::string_view text, int32_t capacity) {
-    Json doc;
+namespace {
+
+// Freeing a tree allocates (the library keeps a list of the values still to free), so a tree
+// left behind by a parse or a conversion that ran out of memory could not be freed: this much
+// is held back while a document is read and given up first when memory runs out.
+constexpr std::size_t kFreeingReserve = 32 << 20;
+
+ImportResult ParseAndConvert(std::string_view text, int32_t capacity, Json& doc) {
     DomBuilder builder(doc);
     if (!Json::sax_parse(text.begin(), text.end(), &builder) || builder.ErrorPosition()) {
         // The parser counts the bytes it has read, the failing one included; at the end of
@@ -361,6 +397,24 @@ ImportResult ReceptsFromJsonText(std::string_view text, int32_t capacity) {
         return result;
     }
     return Convert(doc, capacity, builder.Duplicate());
+}
+
+} // namespace
+
+ImportResult ReceptsFromJsonText(std::string_view text, int32_t capacity) {
+    // Address space only: the reserve's pages are never touched.
+    auto reserve = std::make_unique_for_overwrite<char[]>(kFreeingReserve);
+    Json doc;
+    ImportResult result;
+    try {
+        result = ParseAndConvert(text, capacity, doc);
+    } catch (const std::bad_alloc&) {
+        reserve.reset(); // so that `doc` can be freed on the way out
+        throw;
+    }
+    // The recipes now take room beside the tree, which is freed on return.
+    reserve.reset();
+    return result;
 }
 
 } // namespace timyanka::tmk
