@@ -100,5 +100,31 @@ TEST(TmkOutOfMemory, SaysSoAndLeavesTheOutputAlone) {
     }
 }
 
+// A JSON document read whole: the tree of the big base fits, but not beside its recipes, so
+// memory runs out with a tree that must still be freed.
+TEST(TmkOutOfMemory, AnImportThatRunsOutFreesItsTreeAndSaysSo) {
+#ifdef TIMYANKA_NO_AS_LIMIT
+    GTEST_SKIP() << "no address-space limit under AddressSanitizer";
+#endif
+    const TempDir dir;
+    ASSERT_EQ(InChild([&] {
+                  return bench::WriteBaseFile(bench::GenerateBase(kBigCount), dir.file("big.tmk"))
+                             ? 0
+                             : 1;
+              }),
+              0);
+    const LimitedRun exported = RunTmkLimited({"export", "big.tmk", "--output", "big.json"},
+                                              dir.path().string(), RLIM_INFINITY);
+    ASSERT_EQ(exported.exitCode, 0) << exported.err;
+    const std::string before = "прежнее содержимое\n";
+    WriteBytes(dir.file("out.tmk"), before);
+
+    const LimitedRun run = RunTmkLimited({"import", "big.json", "--output", "out.tmk"},
+                                         dir.path().string(), 200u << 20);
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_EQ(run.err, "tmk: недостаточно памяти\n");
+    EXPECT_EQ(ReadBytes(dir.file("out.tmk")), before);
+}
+
 } // namespace
 } // namespace timyanka::testing

@@ -367,7 +367,7 @@ namespace {
 // Freeing a tree allocates (the library keeps a list of the values still to free), so a tree
 // left behind by a parse or a conversion that ran out of memory could not be freed: this much
 // is held back while a document is read and given up first when memory runs out.
-constexpr std::size_t kFreeingReserve = 32 << 20;
+constexpr std::size_t kFreeingReserve = 16 << 20;
 
 ImportResult ParseAndConvert(std::string_view text, int32_t capacity, Json& doc) {
     DomBuilder builder(doc);
