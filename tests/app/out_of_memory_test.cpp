@@ -3,36 +3,10 @@
 // it uses. A program of its own: what other tests leave mapped would give the child room.
 #include "app_fixture.h"
 #include "bench/base_generator.h"
-
-#include <malloc.h>
-#include <sys/resource.h>
-
-#include <fstream>
-
-// AddressSanitizer reserves terabytes of shadow memory and cannot run under an address-space
-// limit, so this test is skipped in the sanitizer build (scripts/test --sanitize).
-#if defined(__SANITIZE_ADDRESS__)
-#define TIMYANKA_NO_AS_LIMIT 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TIMYANKA_NO_AS_LIMIT 1
-#endif
-#endif
+#include "tests/core/memory_limit.h"
 
 namespace timyanka::testing {
 namespace {
-
-// The address space the process uses now, in bytes (VmSize).
-std::size_t AddressSpaceInUse() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmSize:", 0) == 0) {
-            return std::stoull(line.substr(7)) * 1024;
-        }
-    }
-    return 0;
-}
 
 TEST_F(MainWindowTest, ABaseTooLargeForMemoryShowsTheMessageAndAnEmptyList) {
 #ifdef TIMYANKA_NO_AS_LIMIT
@@ -46,11 +20,7 @@ TEST_F(MainWindowTest, ABaseTooLargeForMemoryShowsTheMessageAndAnEmptyList) {
               }),
               0);
     const int outcome = InChild([&] {
-        // Memory freed by the tests before stays mapped and would be used first: it counts
-        // against the headroom.
-        const rlim_t limit = AddressSpaceInUse() + (48u << 20) - mallinfo2().fordblks;
-        const rlimit r{limit, limit};
-        if (setrlimit(RLIMIT_AS, &r) != 0) {
+        if (!LimitAddressSpace(48u << 20)) {
             return 10;
         }
         try {

@@ -3,51 +3,20 @@
 // were. Each runs in a child whose address space is limited to a little more than it uses.
 #include "bench/base_generator.h"
 #include "cookbook/cookbook.h"
+#include "tests/core/memory_limit.h"
 #include "tests/core/test_util.h"
 
 #include <gtest/gtest.h>
-#include <malloc.h>
-#include <sys/resource.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
-
-// AddressSanitizer reserves terabytes of shadow memory and cannot run under an address-space
-// limit, so these tests are skipped in the sanitizer build (scripts/test --sanitize).
-#if defined(__SANITIZE_ADDRESS__)
-#define TIMYANKA_NO_AS_LIMIT 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TIMYANKA_NO_AS_LIMIT 1
-#endif
-#endif
 
 namespace timyanka::cookbook {
 namespace {
 
 using testing::InChild;
+using testing::LimitAddressSpace;
 using testing::TempDir;
-
-// The address space the process uses now, in bytes (VmSize).
-std::size_t AddressSpaceInUse() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmSize:", 0) == 0) {
-            return std::stoull(line.substr(7)) * 1024;
-        }
-    }
-    return 0;
-}
-
-// Leaves `headroom` bytes of address space beyond what is in use.
-bool LimitAddressSpace(std::size_t headroom) {
-    // Memory freed before stays mapped and would be used first: it counts against the headroom.
-    const rlim_t limit = AddressSpaceInUse() + headroom - mallinfo2().fordblks;
-    const rlimit r{limit, limit};
-    return setrlimit(RLIMIT_AS, &r) == 0;
-}
 
 constexpr std::size_t kHeadroom = 24u << 20;
 // About 2 KB a recipe: a file of some 30 MB that takes several times as much once read.

@@ -1,6 +1,7 @@
 // tmk when a base does not fit in memory: it says so and fails with status 1, without an
 // abort and without calling it an internal error, and leaves its output file as it was.
 #include "bench/base_generator.h"
+#include "tests/core/memory_limit.h"
 #include "tests/core/test_util.h"
 
 #include <fcntl.h>
@@ -11,16 +12,6 @@
 
 #include <string>
 #include <vector>
-
-// AddressSanitizer reserves terabytes of shadow memory and cannot run under an address-space
-// limit, so these tests are skipped in the sanitizer build (scripts/test --sanitize).
-#if defined(__SANITIZE_ADDRESS__)
-#define TIMYANKA_NO_AS_LIMIT 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TIMYANKA_NO_AS_LIMIT 1
-#endif
-#endif
 
 namespace timyanka::testing {
 namespace {
