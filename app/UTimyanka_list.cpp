@@ -23,14 +23,14 @@ namespace timyanka::app {
 
 namespace {
 
-QString ToQt(const std::string& cp1251) {
+QString ToQt(std::string_view cp1251) {
     return QString::fromStdString(text::Cp1251ToUtf8(cp1251));
 }
 
-QString JoinLines(const base::Lines& lines) {
+QString JoinLines(const base::LineBlock& lines) {
     QStringList out;
     out.reserve(static_cast<qsizetype>(lines.size()));
-    for (const std::string& l : lines) {
+    for (const std::string_view l : lines) {
         out << ToQt(l);
     }
     return out.join(QLatin1Char('\n'));

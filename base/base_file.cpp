@@ -4,7 +4,9 @@
 #include "base/file_io.h"
 #include "text/cp1251.h"
 
+#include <cstdint>
 #include <cstring>
+#include <new>
 
 namespace timyanka::base {
 namespace {
@@ -18,7 +20,7 @@ template <typename Out> void PutInt32(Out& out, int32_t v) {
     out.append(b, 4);
 }
 
-template <typename Out> void PutString(Out& out, const std::string& s) {
+template <typename Out> void PutString(Out& out, std::string_view s) {
     PutInt32(out, static_cast<int32_t>(s.size() + 1));
     out.append(s.data(), s.size());
     out.push_back('\0');
@@ -29,9 +31,9 @@ template <typename Out> void PutRecepts(Out& out, std::span<const TRecept> recep
     for (const TRecept& r : recepts) {
         PutInt32(out, r.National);
         PutString(out, r.Name);
-        for (const Lines* lines : {&r.Ingridient, &r.Text}) {
+        for (const LineBlock* lines : {&r.Ingridient, &r.Text}) {
             PutInt32(out, static_cast<int32_t>(lines->size()));
-            for (const auto& l : *lines) {
+            for (const std::string_view l : *lines) {
                 PutString(out, l);
                 out.Filled();
             }
@@ -47,10 +49,8 @@ std::size_t SerializedSize(std::span<const TRecept> recepts) {
     std::size_t size = 4;
     for (const TRecept& r : recepts) {
         size += kMinRecordSize - kMinStringSize + 4 + r.Name.size() + 1;
-        for (const auto* lines : {&r.Ingridient, &r.Text}) {
-            for (const auto& l : *lines) {
-                size += 5 + l.size();
-            }
+        for (const LineBlock* lines : {&r.Ingridient, &r.Text}) {
+            size += 5 * lines->size() + lines->Joined().size();
         }
     }
     return size;
@@ -104,7 +104,8 @@ private:
 };
 
 // The sink that makes recipes of what the scan reads. They are staged apart from the caller's
-// list, which only a well-formed file replaces.
+// list, which only a well-formed file replaces. A field's lines gather in one reused buffer and
+// go into the recipe whole, so that each field is allocated once, at its size.
 class RecipeBuilder {
 public:
     static constexpr bool kNeedsText = true;
@@ -115,13 +116,20 @@ public:
         r.National = national;
     }
     void Name(int32_t id, std::string_view name) { At(id).Name.assign(name); }
-    void BeginLines(int32_t id, LinesField field, int32_t count) {
-        LinesOf(id, field).resize(static_cast<std::size_t>(count));
+    void BeginLines(int32_t, LinesField, int32_t) {
+        bytes_.clear();
+        ends_.clear();
     }
-    void Line(int32_t id, LinesField field, int32_t index, std::string_view line) {
-        LinesOf(id, field)[static_cast<std::size_t>(index)].assign(line);
+    void Line(int32_t, LinesField, int32_t, std::string_view line) {
+        bytes_.append(line);
+        // A field cannot reach four gigabytes: the lines of a base file are short, and a
+        // count that large would not fit in memory as lines either.
+        if (bytes_.size() > UINT32_MAX) {
+            throw std::bad_alloc();
+        }
+        ends_.push_back(static_cast<uint32_t>(bytes_.size()));
     }
-    void EndLines(int32_t, LinesField) {}
+    void EndLines(int32_t id, LinesField field) { LinesOf(id, field).Assign(bytes_, ends_); }
     void Codes(int32_t id, int32_t cls, int32_t podClass, int32_t osoboe) {
         TRecept& r = At(id);
         r.Class = cls;
@@ -135,11 +143,13 @@ public:
 
 private:
     TRecept& At(int32_t id) { return staged_[static_cast<std::size_t>(id)]; }
-    Lines& LinesOf(int32_t id, LinesField field) {
+    LineBlock& LinesOf(int32_t id, LinesField field) {
         return field == LinesField::Ingridient ? At(id).Ingridient : At(id).Text;
     }
 
     std::vector<TRecept> staged_;
+    std::string bytes_;
+    std::vector<uint32_t> ends_;
 };
 
 } // namespace

@@ -46,9 +46,9 @@ void PutState(std::string& out, const FileState& s) {
     PutU64(out, s.hash);
 }
 
-void PutLines(std::string& out, const Lines& lines) {
+void PutLines(std::string& out, const LineBlock& lines) {
     PutU32(out, static_cast<uint32_t>(lines.size()));
-    for (const std::string& line : lines) {
+    for (const std::string_view line : lines) {
         PutString(out, line);
     }
 }

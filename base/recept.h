@@ -1,22 +1,19 @@
 // The recipe record: one recipe of the base, its text in Windows-1251 bytes.
 #pragma once
 
+#include "base/line_block.h"
+
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace timyanka::base {
-
-// A line list: the ingredient or text lines of a recipe, in order, duplicates and empty
-// lines allowed.
-using Lines = std::vector<std::string>;
 
 struct TRecept {
     int32_t Id = 0; // the recipe's position in the table, never stored in a file
     int32_t National = 0;
     std::string Name;
-    Lines Ingridient;
-    Lines Text;
+    LineBlock Ingridient; // lines in order, duplicates and empty lines allowed
+    LineBlock Text;
     int32_t Class = 0;
     int32_t PodClass = 0;
     int32_t Osoboe = 0;

@@ -20,7 +20,6 @@ ReceptStore::ReceptStore(int32_t capacity) : capacity_(capacity > 0 ? capacity :
 
 void ReceptStore::ClearBase() {
     recepts_.clear();
-    Edited(StoreEdit::Kind::Replace, -1);
 }
 
 AppendStatus ReceptStore::AppendRecept(const TRecept& recept, bool selected) {
@@ -50,14 +49,12 @@ void ReceptStore::ChangeRecept(int32_t id, const TRecept& recept) {
     r.Class = recept.Class;
     r.PodClass = recept.PodClass;
     r.Osoboe = recept.Osoboe;
-    Edited(StoreEdit::Kind::Change, id);
 }
 
 void ReceptStore::DeleteRecept(int32_t id) {
     assert(id >= 0 && id < ReceptCount());
     recepts_.erase(recepts_.begin() + id);
     Renumber(static_cast<std::size_t>(id), recepts_);
-    Edited(StoreEdit::Kind::Delete, id);
 }
 
 AppendStatus ReceptStore::InsertRecept(int32_t id, TRecept&& recept) {
@@ -67,7 +64,6 @@ AppendStatus ReceptStore::InsertRecept(int32_t id, TRecept&& recept) {
     }
     recepts_.insert(recepts_.begin() + id, std::move(recept));
     Renumber(static_cast<std::size_t>(id), recepts_);
-    Edited(StoreEdit::Kind::Insert, id);
     return AppendStatus::Ok;
 }
 
@@ -77,7 +73,6 @@ std::vector<TRecept> ReceptStore::TakeFrom(int32_t id) {
                                std::make_move_iterator(recepts_.end()));
     recepts_.erase(recepts_.begin() + id, recepts_.end());
     Renumber(0, taken);
-    Edited(StoreEdit::Kind::Truncate, id);
     return taken;
 }
 
@@ -86,7 +81,6 @@ void ReceptStore::SwapRecepts(std::vector<TRecept>& other) {
     recepts_.swap(other);
     Renumber(0, recepts_);
     Renumber(0, other);
-    Edited(StoreEdit::Kind::Replace, -1);
 }
 
 void ReceptStore::SetSelected(int32_t id, bool selected) {
@@ -113,7 +107,6 @@ void ReceptStore::ReplaceAll(std::vector<TRecept>&& recepts) {
         recepts_[i].Id = static_cast<int32_t>(i);
         recepts_[i].Selected = 0;
     }
-    Edited(StoreEdit::Kind::Replace, -1);
 }
 
 } // namespace timyanka::base

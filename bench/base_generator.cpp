@@ -212,14 +212,16 @@ base::TRecept BaseGenerator::Next() {
     base::TRecept r;
     r.National = Code(rng_, kNationalCodes);
     r.Name = Name();
-    r.Ingridient.resize(rng_.Between(shape_.minIngredients, shape_.maxIngredients));
-    for (std::string& l : r.Ingridient) {
+    base::Lines ingredients(rng_.Between(shape_.minIngredients, shape_.maxIngredients));
+    for (std::string& l : ingredients) {
         l = Line(shape_.minIngredientLine, shape_.maxIngredientLine, true);
     }
-    r.Text.resize(rng_.Between(shape_.minTextLines, shape_.maxTextLines));
-    for (std::string& l : r.Text) {
+    r.Ingridient = ingredients;
+    base::Lines text(rng_.Between(shape_.minTextLines, shape_.maxTextLines));
+    for (std::string& l : text) {
         l = Line(shape_.minTextLine, shape_.maxTextLine, false);
     }
+    r.Text = text;
     r.Class = Code(rng_, kClassCodes);
     r.PodClass = Code(rng_, kPodClassCodes);
     r.Osoboe = Code(rng_, kOsoboeCodes);

@@ -6,7 +6,9 @@
 #include "platform/testing/recording_platform.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 
 #include <cstdio>
 #include <filesystem>
@@ -20,6 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kChildFlag = "--start-in=";
+constexpr std::string_view kSearchingChildFlag = "--start-and-search-in=";
 
 // Moves the process into the window's working folder for one benchmark and back.
 class CurrentFolder {
@@ -124,13 +127,16 @@ void BuildShowSpisok(benchmark::State& state, Workbench& wb, bool narrow) {
 }
 
 // The whole program start in a fresh process, from exec to the first list shown and the
-// window closed again; the child reports its peak resident memory.
-void ProcessStartUp(benchmark::State& state, Workbench& wb) {
+// window closed again; the child reports its peak resident memory. With `search`, the child
+// searches the whole base once over all three fields before it closes, as a user's first
+// search does, so that the peak includes whatever searching needs.
+void ProcessStartUp(benchmark::State& state, Workbench& wb, bool search) {
     Corpus& data = wb.Data(SizeOf(state));
     const fs::path dir = WorkingFolder(data);
+    const std::string_view flag = search ? kSearchingChildFlag : kChildFlag;
     const std::string command = "QT_QPA_PLATFORM=offscreen '" +
                                 fs::read_symlink("/proc/self/exe").string() + "' " +
-                                std::string(kChildFlag) + "'" + dir.string() + "' 2>/dev/null";
+                                std::string(flag) + "'" + dir.string() + "' 2>/dev/null";
     long peakKb = 0;
     for (auto _ : state) {
         FILE* child = popen(command.c_str(), "r");
@@ -161,12 +167,33 @@ long PeakResidentKb() {
     return -1;
 }
 
-// The child of ProcessStartUp: start the window in `dir`, print the peak memory in kB.
-int RunStartUpChild(const std::string& dir) {
+// Searches the whole base for a word it does not hold, in all three fields, through the
+// search panel; false when the panel is not there.
+bool SearchOnce(app::TFGlobal& window) {
+    for (const char* name : {"CheckPoisk1", "CheckName", "CheckIngr", "CheckText", "CheckFlags"}) {
+        auto* box = window.findChild<QCheckBox*>(QString::fromLatin1(name));
+        if (box == nullptr) {
+            return false;
+        }
+        box->setChecked(std::string_view(name) != "CheckFlags");
+    }
+    auto* word = window.findChild<QLineEdit*>(QStringLiteral("EPoisk1"));
+    if (word == nullptr) {
+        return false;
+    }
+    word->setText(QStringLiteral("трюфель"));
+    window.ButtonPoiskClick();
+    QCoreApplication::processEvents();
+    return true;
+}
+
+// The child of ProcessStartUp: start the window in `dir`, search once when asked, print the
+// peak memory in kB.
+int RunStartUpChild(const std::string& dir, bool search) {
     fs::current_path(dir);
     platform::testing::RecordingPlatform platform;
     std::unique_ptr<app::TFGlobal> window;
-    if (!StartWindow(platform, window)) {
+    if (!StartWindow(platform, window) || (search && !SearchOnce(*window))) {
         return 1;
     }
     std::printf("%ld\n", PeakResidentKb());
@@ -182,7 +209,10 @@ void RegisterGuiBenchmarks(Workbench& wb) {
                                              std::ref(wb), false));
     AtBothSizes(benchmark::RegisterBenchmark("Gui/BuildShowSpisok/Narrow", BuildShowSpisok,
                                              std::ref(wb), true));
-    AtBothSizes(benchmark::RegisterBenchmark("Gui/ProcessStartUp", ProcessStartUp, std::ref(wb)));
+    AtBothSizes(
+        benchmark::RegisterBenchmark("Gui/ProcessStartUp", ProcessStartUp, std::ref(wb), false));
+    AtBothSizes(benchmark::RegisterBenchmark("Gui/ProcessStartUp/Search", ProcessStartUp,
+                                             std::ref(wb), true));
 }
 
 } // namespace
@@ -195,9 +225,13 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    if (argc == 2 && std::string_view(argv[1]).starts_with(timyanka::bench::kChildFlag)) {
-        return timyanka::bench::RunStartUpChild(
-            std::string(std::string_view(argv[1]).substr(timyanka::bench::kChildFlag.size())));
+    for (const bool search : {false, true}) {
+        const std::string_view flag =
+            search ? timyanka::bench::kSearchingChildFlag : timyanka::bench::kChildFlag;
+        if (argc == 2 && std::string_view(argv[1]).starts_with(flag)) {
+            return timyanka::bench::RunStartUpChild(
+                std::string(std::string_view(argv[1]).substr(flag.size())), search);
+        }
     }
     timyanka::bench::Workbench wb;
     timyanka::bench::RegisterGuiBenchmarks(wb);

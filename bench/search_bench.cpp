@@ -33,12 +33,11 @@ void Search(benchmark::State& state, Workbench& wb, Query q, Candidates which) {
         state.SkipWithError("the missing word occurs in the generated base");
         return;
     }
-    const base::SearchIndex& index = data.Index();
     const std::vector<int32_t>& candidates = data.CandidateIds(which);
     const base::SearchQuery query = MakeQuery(q);
     std::size_t found = 0;
     for (auto _ : state) {
-        const std::vector<int32_t> result = base::Search(index, candidates, query);
+        const std::vector<int32_t> result = base::Search(data.Recepts(), candidates, query);
         found = result.size();
         benchmark::DoNotOptimize(result.data());
     }

@@ -32,6 +32,7 @@ PAIRS = [
     ("WebImport/ReadRecipePage", "WebImport/Baseline/GumboParse", None),
     ("Gui/StartUp", "Gui/LoadBase", None),
     ("Gui/ProcessStartUp", "Gui/LoadBase", None),
+    ("Gui/ProcessStartUp/Search", "Gui/LoadBase", None),
 ]
 
 # Counters worth a note beside the time.

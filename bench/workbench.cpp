@@ -96,14 +96,6 @@ const std::string& Corpus::JsonPath() {
     return *jsonPath_;
 }
 
-const base::SearchIndex& Corpus::Index() {
-    if (!index_) {
-        index_ = std::make_unique<base::SearchIndex>();
-        index_->Rebuild(recepts_);
-    }
-    return *index_;
-}
-
 const std::vector<int32_t>& Corpus::CandidateIds(Candidates which) {
     auto [it, added] = candidates_.try_emplace(which);
     if (added) {
@@ -122,10 +114,8 @@ const std::string& Corpus::AllFieldsFloor(Candidates which) {
         for (int32_t id : CandidateIds(which)) {
             const base::TRecept& r = recepts_[static_cast<std::size_t>(id)];
             out += r.Name;
-            for (const auto* lines : {&r.Ingridient, &r.Text}) {
-                for (const std::string& l : *lines) {
-                    out += l;
-                }
+            for (const base::LineBlock* lines : {&r.Ingridient, &r.Text}) {
+                out += lines->Joined();
             }
         }
         text::AnsiLowerCaseInPlace(out);

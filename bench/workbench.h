@@ -44,7 +44,6 @@ public:
     const std::string& JsonPath();
     const std::string& JsonProblem() const { return jsonProblem_; }
 
-    const base::SearchIndex& Index();
     const std::vector<int32_t>& CandidateIds(Candidates which);
     // The lower-cased text of the candidates in one buffer: all three fields, or names only.
     const std::string& AllFieldsFloor(Candidates which);
@@ -61,7 +60,6 @@ private:
     std::string otherPath_;
     std::optional<std::string> jsonPath_;
     std::string jsonProblem_;
-    std::unique_ptr<base::SearchIndex> index_;
     std::map<Candidates, std::vector<int32_t>> candidates_;
     std::map<Candidates, std::string> allFloor_;
     std::map<Candidates, std::string> namesFloor_;

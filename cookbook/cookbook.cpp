@@ -80,15 +80,13 @@ void Cookbook::BuildSpisok(const PickerTexts& pickers) {
 void Cookbook::SearchSpisok(const base::SearchQuery& query, const PickerTexts& pickers) {
     // Every search starts again from the picker selection, not from the list on show.
     BuildSpisok(pickers);
-    index_.Sync(store_);
-    SetSpisok(base::Search(index_, spisok_, query));
+    SetSpisok(base::Search(store_.Recepts(), spisok_, query));
 }
 
 void Cookbook::SearchBase(const base::SearchQuery& query) {
     std::vector<int32_t> candidates(static_cast<std::size_t>(ReceptCount()));
     std::iota(candidates.begin(), candidates.end(), 0);
-    index_.Sync(store_);
-    SetSpisok(base::Search(index_, candidates, query));
+    SetSpisok(base::Search(store_.Recepts(), candidates, query));
 }
 
 std::vector<int32_t> Cookbook::MarkedIds() const {

@@ -1,8 +1,8 @@
-// The open cookbook: the recipe store with its search index, the listed recipes, the shown
-// recipe, the base file's name, the filter codes and the history of changes. It offers the
-// program's operations and keeps their promises itself: every Id is its position, every
-// listed Id names a recipe, the current recipe is one whenever the list is not empty, and a
-// search never sees stale text. Every change of the base can be undone and done again.
+// The open cookbook: the recipe store, the listed recipes, the shown recipe, the base file's
+// name, the filter codes and the history of changes. It offers the program's operations and
+// keeps their promises itself: every Id is its position, every listed Id names a recipe, the
+// current recipe is one whenever the list is not empty, and a search reads the store itself,
+// so it never sees stale text. Every change of the base can be undone and done again.
 #pragma once
 
 #include "base/base_file.h"
@@ -205,7 +205,6 @@ private:
     }
 
     base::ReceptStore store_;
-    base::SearchIndex index_; // follows the store lazily: synced by each search
     std::string baseFileName_;
     FilterCodes filters_;
     std::vector<int32_t> spisok_;

@@ -47,7 +47,7 @@ QString Shown(const std::string& cp1251) {
     return QString::fromStdString(text::Cp1251ToUtf8(cp1251));
 }
 
-void SetMemoLines(QPlainTextEdit& memo, const base::Lines& lines) {
+void SetMemoLines(QPlainTextEdit& memo, const base::LineBlock& lines) {
     memo.setPlainText(Shown(MemoText(lines)));
 }
 

@@ -120,6 +120,6 @@ private:
 QString Shown(const std::string& cp1251);
 
 // Shows the lines in the memo so that reading it back gives the same lines.
-void SetMemoLines(QPlainTextEdit& memo, const base::Lines& lines);
+void SetMemoLines(QPlainTextEdit& memo, const base::LineBlock& lines);
 
 } // namespace timyanka::dialogs

@@ -34,7 +34,7 @@ base::Lines MemoLines(std::string_view text, std::size_t limit) {
     return lines;
 }
 
-std::string MemoText(const base::Lines& lines) {
+std::string MemoText(const base::LineBlock& lines) {
     std::string text;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (i > 0) {

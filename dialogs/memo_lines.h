@@ -24,6 +24,6 @@ base::Lines BreakLongLine(std::string_view line, std::size_t limit);
 
 // The text that shows these lines in a memo and that MemoLines turns back into the same
 // lines (lines within the limit, without line breaks of their own).
-std::string MemoText(const base::Lines& lines);
+std::string MemoText(const base::LineBlock& lines);
 
 } // namespace timyanka::dialogs

@@ -41,15 +41,15 @@ classification::Classification Vocabulary() {
     return c;
 }
 
-void RequireStorable(const std::string& s, std::size_t limit) {
+void RequireStorable(std::string_view s, std::size_t limit) {
     Require(s.size() <= limit);
     Require(s.find('\0') == std::string::npos);
     Require(s.empty() || (s.front() != ' ' && s.back() != ' '));
 }
 
-base::Lines WithoutEmptyLines(const base::Lines& lines) {
-    base::Lines out;
-    for (const std::string& l : lines) {
+base::LineBlock WithoutEmptyLines(const base::LineBlock& lines) {
+    base::LineBlock out;
+    for (const std::string_view l : lines) {
         if (!l.empty()) {
             out.push_back(l);
         }
@@ -69,11 +69,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const webimport::ImportedRecipe& imported : r.recipes) {
         const base::TRecept& recept = imported.recept;
         RequireStorable(recept.Name, webimport::kMaxNameChars);
-        for (const std::string& line : recept.Ingridient) {
+        for (const std::string_view line : recept.Ingridient) {
             RequireStorable(line, base::kMaxStoredString);
             Require(!line.empty());
         }
-        for (const std::string& line : recept.Text) {
+        for (const std::string_view line : recept.Text) {
             RequireStorable(line, base::kMaxStoredString);
         }
         Require(imported.replaced >= 0 && imported.dropped >= 0);

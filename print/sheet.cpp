@@ -78,8 +78,8 @@ const Pieces& Markup() {
     return pieces;
 }
 
-void AppendLines(std::string& out, const base::Lines& lines) {
-    for (const std::string& line : lines) {
+void AppendLines(std::string& out, const base::LineBlock& lines) {
+    for (const std::string_view line : lines) {
         out += ' ';
         text::AppendHtmlEscaped(out, line);
         out += '\n';
@@ -91,11 +91,8 @@ constexpr std::size_t kBlockMarkupSize = 900;
 
 std::size_t EstimatedBlockSize(const base::TRecept& r) {
     std::size_t n = kBlockMarkupSize + r.Name.size();
-    for (const std::string& line : r.Ingridient) {
-        n += line.size() + 2;
-    }
-    for (const std::string& line : r.Text) {
-        n += line.size() + 2;
+    for (const base::LineBlock* lines : {&r.Ingridient, &r.Text}) {
+        n += lines->Joined().size() + 2 * lines->size();
     }
     return n;
 }

@@ -14,7 +14,7 @@ namespace {
 using OrderedJson = nlohmann::ordered_json;
 
 // A stored text (Windows-1251) as a JSON-LD text: UTF-8 with the markup characters escaped.
-std::string MarkupValue(const std::string& cp1251) {
+std::string MarkupValue(std::string_view cp1251) {
     std::string out;
     text::AppendHtmlEscaped(out, text::Cp1251ToUtf8(cp1251));
     return out;
@@ -32,14 +32,14 @@ OrderedJson RecipeObject(const base::TRecept& r, const classification::Classific
     o["@type"] = "Recipe";
     o["name"] = MarkupValue(r.Name);
     OrderedJson ingredients = OrderedJson::array();
-    for (const std::string& line : r.Ingridient) {
+    for (const std::string_view line : r.Ingridient) {
         if (!line.empty()) {
             ingredients.push_back(MarkupValue(line));
         }
     }
     o["recipeIngredient"] = std::move(ingredients);
     OrderedJson steps = OrderedJson::array();
-    for (const std::string& line : r.Text) {
+    for (const std::string_view line : r.Text) {
         if (!line.empty()) {
             OrderedJson step = OrderedJson::object();
             step["@type"] = "HowToStep";

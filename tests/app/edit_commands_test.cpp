@@ -26,7 +26,7 @@ protected:
     // The recipe's text lines as the detail pane shows them.
     QString TextOf(int32_t id) {
         QStringList lines;
-        for (const std::string& l : Book().Recept(id).Text) {
+        for (const std::string_view l : Book().Recept(id).Text) {
             lines << QString::fromStdString(text::Cp1251ToUtf8(l));
         }
         return lines.join(QLatin1Char('\n'));

@@ -14,7 +14,7 @@ TEST_F(MainWindowTest, ABaseTooLargeForMemoryShowsTheMessageAndAnEmptyList) {
 #endif
     // Made in a child: memory this process freed would stay in its address space.
     ASSERT_EQ(InChild([&] {
-                  return bench::WriteBaseFile(bench::GenerateBase(14000), File("BaseRecept.tmk"))
+                  return bench::WriteBaseFile(bench::GenerateBase(20000), File("BaseRecept.tmk"))
                              ? 0
                              : 1;
               }),

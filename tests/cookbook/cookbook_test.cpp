@@ -1,5 +1,6 @@
 // The cookbook's operations, its promises and its history of changes, without a window.
 #include "cookbook/cookbook.h"
+#include "text/cp1251.h"
 
 #include "../core/test_util.h"
 
@@ -299,13 +300,20 @@ TEST(CookbookHistory, RandomSequencesUndoToTheStartAndRedoToTheEnd) {
                 }
                 break;
             case 10: {
-                const base::SearchQuery query(std::vector<std::string>{W(words[pick(5)])},
-                                              {true, true, true});
-                book.SearchBase(query);
-                const base::SearchIndex fresh(book.Store());
-                std::vector<int32_t> all(static_cast<std::size_t>(book.ReceptCount()));
-                std::iota(all.begin(), all.end(), 0);
-                ASSERT_EQ(book.Spisok(), base::Search(fresh, all, query));
+                // The search reads the recipes as they are after every change before it.
+                const std::string word = W(words[pick(5)]);
+                book.SearchBase(base::SearchQuery({&word, 1}, {true, true, true}));
+                std::vector<int32_t> holding;
+                for (const base::TRecept& r : book.Store().Recepts()) {
+                    const auto holds = [&word](std::string_view field) {
+                        return text::AnsiLowerCase(field).find(text::AnsiLowerCase(word)) !=
+                               std::string::npos;
+                    };
+                    if (holds(r.Name) || holds(r.Ingridient.Joined()) || holds(r.Text.Joined())) {
+                        holding.push_back(r.Id);
+                    }
+                }
+                ASSERT_EQ(book.Spisok(), holding);
                 break;
             }
             case 11:

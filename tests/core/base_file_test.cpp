@@ -212,7 +212,7 @@ TEST(BaseFile, LoadingClearsTheMarksAndSaveLoadSaveIsByteIdentical) {
     for (int i = 0; i < 20; ++i) {
         TRecept r = MakeRecept("Рецепт", i % 17 + 1, i, i % 5, i % 3);
         r.Name += std::to_string(i);
-        r.Text.assign(static_cast<std::size_t>(i), std::string(static_cast<std::size_t>(i), 'a'));
+        r.Text = Lines(static_cast<std::size_t>(i), std::string(static_cast<std::size_t>(i), 'a'));
         store.AppendRecept(r, i % 2 == 0);
     }
     const std::string first = dir.file("first.tmk");

@@ -351,8 +351,6 @@ TEST(BaseScan, FileSearchFindsWhatTheStoreSearchFinds) {
     // The store's search runs on the recipes as the program loads them.
     std::vector<TRecept> loaded;
     ASSERT_EQ(ReadBaseFile(path, kDefaultReceptCapacity, loaded).status, LoadStatus::Ok);
-    SearchIndex index;
-    index.Rebuild(loaded);
     std::vector<int32_t> all(loaded.size());
     std::iota(all.begin(), all.end(), 0);
 
@@ -366,7 +364,7 @@ TEST(BaseScan, FileSearchFindsWhatTheStoreSearchFinds) {
         SCOPED_TRACE(shown + "fields " + std::to_string(q.fields.name) +
                      std::to_string(q.fields.ingredients) + std::to_string(q.fields.text));
         const SearchQuery query(words, q.fields);
-        const std::vector<int32_t> want = Search(index, all, query);
+        const std::vector<int32_t> want = Search(loaded, all, query);
         EXPECT_EQ(!want.empty(), q.findsSome);
 
         FoundRecepts found;
@@ -383,29 +381,5 @@ TEST(BaseScan, FileSearchFindsWhatTheStoreSearchFinds) {
                   ParseStatus::Ok);
         EXPECT_EQ(inMemory.ids, want);
         EXPECT_EQ(inMemory.names, found.names);
-    }
-}
-
-// The search lower-cases sixteen bytes at a time where it can: every byte value, at every
-// position of a block and of the overlapping last block, must come out as the table has it.
-TEST(BaseScan, SearchLowerCasesEveryByteAsTheTableDoes) {
-    std::vector<TRecept> recepts;
-    for (std::size_t length = 1; length <= 70; ++length) {
-        for (std::size_t first = 0; first < 256; first += 5) {
-            TRecept r;
-            for (std::size_t i = 0; i < length; ++i) {
-                r.Name.push_back(static_cast<char>((first + i * 37) % 256));
-            }
-            r.Ingridient = {r.Name.substr(0, length / 2), r.Name.substr(length / 2)};
-            recepts.push_back(std::move(r));
-        }
-    }
-    SearchIndex index;
-    index.Rebuild(recepts);
-    for (std::size_t id = 0; id < recepts.size(); ++id) {
-        const std::string want = timyanka::text::AnsiLowerCase(recepts[id].Name);
-        const auto i = static_cast<int32_t>(id);
-        ASSERT_EQ(index.Field(SearchField::Name, i), want) << "recipe " << id;
-        ASSERT_EQ(index.Field(SearchField::Ingredients, i), want) << "recipe " << id;
     }
 }

@@ -36,7 +36,7 @@ ReceptStore StoreOf(int n) {
     for (int i = 0; i < n; ++i) {
         TRecept r = MakeRecept("Рецепт");
         r.Name += std::to_string(i);
-        r.Text.assign(10, std::string(100, 't'));
+        r.Text = Lines(10, std::string(100, 't'));
         s.AppendRecept(r, false);
     }
     return s;
@@ -150,7 +150,9 @@ TEST(SaveBase, ALineTooLongForTheFormatRefusesTheWholeSave) {
     WriteBytes(path, "old");
     ReceptStore store = StoreOf(3);
     TRecept r = store.Recept(1);
-    r.Text[4] = std::string(256, 'x');
+    Lines text = r.Text.ToLines();
+    text[4] = std::string(256, 'x');
+    r.Text = text;
     store.ChangeRecept(1, r);
 
     const SaveResult result = SaveBase(store, path);

@@ -59,11 +59,10 @@ std::vector<int32_t> AllIds(int32_t n) {
 
 std::vector<int32_t> SearchAll(const ReceptStore& store, const std::vector<std::string>& words,
                                SearchFields fields) {
-    const SearchIndex index(store);
-    return Search(index, AllIds(store.ReceptCount()), SearchQuery(words, fields));
+    return Search(store.Recepts(), AllIds(store.ReceptCount()), SearchQuery(words, fields));
 }
 
-// The rule written down as plainly as possible, to check the index against.
+// The rule written down as plainly as possible, to check the search against.
 bool NaiveMatches(const TRecept& r, const std::vector<std::string>& words, SearchFields f) {
     std::vector<std::string> lowered;
     for (const std::string& w : words) {
@@ -79,9 +78,9 @@ bool NaiveMatches(const TRecept& r, const std::vector<std::string>& words, Searc
         return std::all_of(lowered.begin(), lowered.end(),
                            [&](const std::string& w) { return h.find(w) != std::string::npos; });
     };
-    const auto join = [](const Lines& lines) {
+    const auto join = [](const LineBlock& lines) {
         std::string s;
-        for (const std::string& l : lines) {
+        for (const std::string_view l : lines) {
             s += l;
         }
         return s;
@@ -155,8 +154,7 @@ TEST(Search, MatchingRuleCases) {
         const std::vector<int32_t> expected =
             c.found ? std::vector<int32_t>{0} : std::vector<int32_t>{};
         EXPECT_EQ(SearchAll(store, c.words, c.fields), expected) << c.what;
-        EXPECT_EQ(Matches(SearchIndex(store), 0, SearchQuery(c.words, c.fields)), c.found)
-            << c.what;
+        EXPECT_EQ(Matches(store.Recept(0), SearchQuery(c.words, c.fields)), c.found) << c.what;
     }
 }
 
@@ -207,19 +205,9 @@ TEST(Search, ResultFollowsTheCandidatesAndHoldsEachIdOnce) {
     for (const char* name : {"Суп 0", "Суп 1", "Каша 2", "Суп 3", "Суп 4"}) {
         store.AppendRecept(R(name), false);
     }
-    SearchIndex index(store);
     const SearchQuery query(Words({"суп"}), kName);
-    const std::vector<int32_t> candidates{3, 1, 3, 2, -1, 99, 4, 1};
-    EXPECT_EQ(Search(index, candidates, query), (std::vector<int32_t>{3, 1, 4}));
-    EXPECT_FALSE(Matches(index, 5, query));
-    EXPECT_FALSE(Matches(index, -1, query));
-    EXPECT_TRUE(index.Field(SearchField::Name, 5).empty());
-
-    // Ids out of range leave the index as it was.
-    index.Delete(5);
-    index.Change(-1, R("Суп"));
-    EXPECT_TRUE(index.InStepWith(store));
-    EXPECT_EQ(Search(index, candidates, query), (std::vector<int32_t>{3, 1, 4}));
+    const std::vector<int32_t> candidates{3, 1, 3, 2, -1, 99, 5, 4, 1};
+    EXPECT_EQ(Search(store.Recepts(), candidates, query), (std::vector<int32_t>{3, 1, 4}));
 }
 
 TEST(Search, EmptyWordsAreDroppedAndAQueryWithoutWordsFindsNothing) {
@@ -228,7 +216,8 @@ TEST(Search, EmptyWordsAreDroppedAndAQueryWithoutWordsFindsNothing) {
     store.AppendRecept(R("Каша"), false);
 
     const SearchQuery withBlanks(Words({"", "СУП", ""}), kAll);
-    EXPECT_EQ(withBlanks.Words(), Words({"суп"}));
+    ASSERT_EQ(withBlanks.Words().size(), 1u);
+    EXPECT_EQ(withBlanks.Words()[0].Lowered(), W("суп"));
     EXPECT_EQ(SearchAll(store, Words({"", "СУП", ""}), kAll), std::vector<int32_t>{0});
 
     EXPECT_TRUE(SearchQuery(Words({"", ""}), kAll).Empty());
@@ -236,8 +225,9 @@ TEST(Search, EmptyWordsAreDroppedAndAQueryWithoutWordsFindsNothing) {
     EXPECT_TRUE(SearchAll(store, {}, kAll).empty());
 }
 
-// The index, kept in step through any mix of store operations, agrees with the plain rule.
-TEST(Search, IndexFollowsTheStoreAndAgreesWithThePlainRule) {
+// Through any mix of store operations, the search of the store agrees with the plain rule: the
+// fields it reads are the recipes' own, whatever moved them.
+TEST(Search, AgreesWithThePlainRuleAfterAnyStoreOperations) {
     std::mt19937 rng(20240601);
     const std::vector<std::string> pieces = Words({"а", "А", "б", "Б", "ё", "Ё", "е", "Е", "я", "Я",
                                                    "a", "A", "z", "Z", " ", "ь", "\xc2\xa0"});
@@ -266,59 +256,29 @@ TEST(Search, IndexFollowsTheStoreAndAgreesWithThePlainRule) {
     };
 
     ReceptStore store(40);
-    SearchIndex index;
     for (int step = 0; step < 400; ++step) {
         const std::size_t op = pick(100);
         const int32_t n = store.ReceptCount();
-        if (op < 40) {
-            const TRecept r = randomRecept();
-            if (store.AppendRecept(r, false) == AppendStatus::Ok) {
-                index.Append(r);
-            }
-        } else if (op < 48) {
-            for (int k = 0; k < 3; ++k) {
-                store.AppendRecept(randomRecept(), false);
-            }
-            index.AppendFrom(store);
+        if (op < 48) {
+            store.AppendRecept(randomRecept(), false);
         } else if (op < 68 && n > 0) {
-            const auto id = static_cast<int32_t>(pick(static_cast<std::size_t>(n)));
-            const TRecept r = randomRecept();
-            store.ChangeRecept(id, r);
-            index.Change(id, r);
+            store.ChangeRecept(static_cast<int32_t>(pick(static_cast<std::size_t>(n))),
+                               randomRecept());
         } else if (op < 85 && n > 0) {
-            const auto id = static_cast<int32_t>(pick(static_cast<std::size_t>(n)));
-            store.DeleteRecept(id);
-            index.Delete(id);
+            store.DeleteRecept(static_cast<int32_t>(pick(static_cast<std::size_t>(n))));
         } else if (op < 88) {
             store.ClearBase();
-            index.Clear();
         } else if (op < 91) {
-            const auto id = static_cast<int32_t>(pick(static_cast<std::size_t>(n) + 1));
-            const TRecept r = randomRecept();
-            if (store.InsertRecept(id, TRecept(r)) == AppendStatus::Ok) {
-                index.Insert(id, r);
-            }
+            store.InsertRecept(static_cast<int32_t>(pick(static_cast<std::size_t>(n) + 1)),
+                               randomRecept());
         } else if (op < 93) {
-            const auto id = static_cast<int32_t>(pick(static_cast<std::size_t>(n) + 1));
-            store.TakeFrom(id);
-            index.Truncate(id);
+            store.TakeFrom(static_cast<int32_t>(pick(static_cast<std::size_t>(n) + 1)));
         } else if (op < 96) {
             std::vector<TRecept> fresh(pick(30));
             for (auto& r : fresh) {
                 r = randomRecept();
             }
             store.ReplaceAll(std::move(fresh));
-            index.Rebuild(store);
-        }
-        ASSERT_TRUE(index.InStepWith(store)) << "step " << step;
-
-        for (int32_t id = 0; id < store.ReceptCount(); ++id) {
-            std::string ingr;
-            for (const auto& l : store.Recept(id).Ingridient) {
-                ingr += AnsiLowerCase(l);
-            }
-            ASSERT_EQ(index.Field(SearchField::Name, id), AnsiLowerCase(store.Recept(id).Name));
-            ASSERT_EQ(index.Field(SearchField::Ingredients, id), ingr);
         }
 
         for (int q = 0; q < 6; ++q) {
@@ -337,57 +297,9 @@ TEST(Search, IndexFollowsTheStoreAndAgreesWithThePlainRule) {
                 }
             }
             const SearchQuery query(words, fields);
-            ASSERT_EQ(Search(index, candidates, query),
+            ASSERT_EQ(Search(store.Recepts(), candidates, query),
                       NaiveSearch(store, candidates, words, fields))
                 << "step " << step;
-        }
-    }
-}
-
-TEST(Search, SyncBringsTheIndexInStepAfterAnySequenceOfStoreOperations) {
-    std::mt19937 rng(777);
-    const auto pick = [&](std::size_t n) { return static_cast<std::size_t>(rng() % n); };
-    int serial = 0;
-    const auto recept = [&] {
-        TRecept r = R("Рецепт", {"Соль", "перец"}, {"Варить"});
-        r.Name += std::to_string(++serial);
-        r.Text.push_back(std::string(pick(5), 'A' + static_cast<char>(pick(26))));
-        return r;
-    };
-
-    ReceptStore store(30);
-    SearchIndex index;
-    for (int step = 0; step < 600; ++step) {
-        // A few operations between two syncs, as between two searches of the window.
-        for (std::size_t k = pick(4); k > 0; --k) {
-            const std::size_t op = pick(12);
-            const auto n = static_cast<std::size_t>(store.ReceptCount());
-            if (op < 4) {
-                store.AppendRecept(recept(), false);
-            } else if (op < 6 && n > 0) {
-                store.ChangeRecept(static_cast<int32_t>(pick(n)), recept());
-            } else if (op < 8 && n > 0) {
-                store.DeleteRecept(static_cast<int32_t>(pick(n)));
-            } else if (op == 9) {
-                store.InsertRecept(static_cast<int32_t>(pick(n + 1)), recept());
-            } else if (op == 10) {
-                store.TakeFrom(static_cast<int32_t>(pick(n + 1)));
-            } else if (op == 8) {
-                store.ClearBase();
-            } else {
-                store.ReplaceAll({recept(), recept()});
-            }
-        }
-        index.Sync(store);
-        ASSERT_EQ(index.Count(), store.ReceptCount()) << "step " << step;
-        for (int32_t id = 0; id < store.ReceptCount(); ++id) {
-            std::string text;
-            for (const auto& l : store.Recept(id).Text) {
-                text += AnsiLowerCase(l);
-            }
-            ASSERT_EQ(index.Field(SearchField::Name, id), AnsiLowerCase(store.Recept(id).Name))
-                << "step " << step << " id " << id;
-            ASSERT_EQ(index.Field(SearchField::Text, id), text) << "step " << step;
         }
     }
 }

@@ -236,10 +236,10 @@ TEST_F(ChangeDialog, ALongParagraphIsOneLineAndALongerLineIsBrokenAtBlanks) {
         EXPECT_GT(f.MemoRecept.document()->firstBlock().layout()->lineCount(), 1);
         f.BitBtnOK.click();
     });
-    const base::Lines& text = book.Recept(1).Text;
+    const base::LineBlock& text = book.Recept(1).Text;
     ASSERT_EQ(text.size(), 4u);
     EXPECT_EQ(text[0], paragraph);
-    EXPECT_EQ(text[1] + text[2] + text[3], line);
+    EXPECT_EQ(std::string(text[1]).append(text[2]).append(text[3]), line);
     for (std::size_t i = 1; i < 4; ++i) {
         EXPECT_LE(text[i].size(), 255u);
     }

@@ -43,12 +43,10 @@ std::string Expected(const std::vector<TRecept>& recepts, const Case& c) {
     for (const std::string& w : c.words) {
         words.push_back(timyanka::text::Utf8ToCp1251(w).text);
     }
-    timyanka::base::SearchIndex index;
-    index.Rebuild(recepts);
     std::vector<int32_t> all(recepts.size());
     std::iota(all.begin(), all.end(), 0);
     std::string out;
-    for (const int32_t id : Search(index, all, timyanka::base::SearchQuery(words, c.fields))) {
+    for (const int32_t id : Search(recepts, all, timyanka::base::SearchQuery(words, c.fields))) {
         out += std::to_string(id) + '\t' +
                timyanka::tmk::Printable(
                    timyanka::text::Cp1251ToUtf8(recepts[static_cast<std::size_t>(id)].Name)) +

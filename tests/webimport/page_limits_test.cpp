@@ -202,7 +202,7 @@ TEST(PageBudgetTest, NestedPropertiesDoNotMultiplyThePage) {
     const webimport::PageResult r = ReadRecipePage(page, "", WebVocabulary());
     ASSERT_EQ(r.recipes.size(), 1u);
     std::size_t bytes = 0;
-    for (const std::string& line : r.recipes[0].recept.Text) {
+    for (const std::string_view line : r.recipes[0].recept.Text) {
         bytes += line.size();
     }
     EXPECT_GT(bytes, 100000u); // the text is there, once at least

@@ -35,9 +35,9 @@ inline std::vector<std::string> ToCp1251(const std::vector<std::string>& utf8) {
 }
 
 // Lines shown readably in a failure message.
-inline std::vector<std::string> ToUtf8(const std::vector<std::string>& cp1251) {
+inline std::vector<std::string> ToUtf8(const base::LineBlock& cp1251) {
     std::vector<std::string> out;
-    for (const std::string& s : cp1251) {
+    for (const std::string_view s : cp1251) {
         out.push_back(text::Cp1251ToUtf8(s));
     }
     return out;

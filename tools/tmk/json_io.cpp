@@ -236,7 +236,7 @@ private:
         return why.empty() || Fail(std::string(key), line, why);
     }
 
-    bool List(const Json& object, std::string_view key, base::Lines& out) {
+    bool List(const Json& object, std::string_view key, base::LineBlock& out) {
         out.clear();
         const auto it = object.find(key);
         if (it == object.end()) {
@@ -245,11 +245,12 @@ private:
         if (!it->is_array()) {
             return Fail(std::string(key), 0, Expected("массив строк", *it));
         }
-        out.resize(it->size());
+        std::string line;
         for (std::size_t i = 0; i < it->size(); ++i) {
-            if (!String((*it)[i], key, i + 1, out[i])) {
+            if (!String((*it)[i], key, i + 1, line)) {
                 return false;
             }
+            out.push_back(line);
         }
         return true;
     }
@@ -305,9 +306,9 @@ ImportResult Convert(const Json& doc, int32_t capacity,
 namespace {
 
 Json ReceptToJson(const base::TRecept& r) {
-    const auto linesToJson = [](const base::Lines& lines) {
+    const auto linesToJson = [](const base::LineBlock& lines) {
         Json a = Json::array();
-        for (const std::string& l : lines) {
+        for (const std::string_view l : lines) {
             a.push_back(text::Cp1251ToUtf8(l));
         }
         return a;

@@ -1,0 +1,110 @@
+// The lines of one field of a recipe (its ingredients or its text) kept in one block of bytes,
+// one after another with nothing between them, and where each ends. A recipe costs a few
+// allocations instead of one per line, and the field's text lies whole for the search.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <iterator>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace timyanka::base {
+
+// A line list as it is built line by line (an editor's memo, an imported page, a journal):
+// duplicates and empty lines allowed.
+using Lines = std::vector<std::string>;
+
+class LineBlock {
+public:
+    // The lines in order, each a view into the block, valid until the block changes.
+    class Iterator {
+    public:
+        using iterator_concept = std::random_access_iterator_tag;
+        using iterator_category = std::input_iterator_tag;
+        using value_type = std::string_view;
+        using difference_type = std::ptrdiff_t;
+        using reference = std::string_view;
+
+        Iterator() = default;
+        Iterator(const LineBlock* block, std::size_t i) : block_(block), i_(i) {}
+
+        std::string_view operator*() const { return (*block_)[i_]; }
+        std::string_view operator[](difference_type n) const {
+            return (*block_)[i_ + static_cast<std::size_t>(n)];
+        }
+        Iterator& operator++() {
+            ++i_;
+            return *this;
+        }
+        Iterator operator++(int) { return {block_, i_++}; }
+        Iterator& operator--() {
+            --i_;
+            return *this;
+        }
+        Iterator operator--(int) { return {block_, i_--}; }
+        Iterator& operator+=(difference_type n) {
+            i_ += static_cast<std::size_t>(n);
+            return *this;
+        }
+        Iterator& operator-=(difference_type n) {
+            i_ -= static_cast<std::size_t>(n);
+            return *this;
+        }
+        friend Iterator operator+(Iterator it, difference_type n) { return it += n; }
+        friend Iterator operator+(difference_type n, Iterator it) { return it += n; }
+        friend Iterator operator-(Iterator it, difference_type n) { return it -= n; }
+        friend difference_type operator-(const Iterator& a, const Iterator& b) {
+            return static_cast<difference_type>(a.i_) - static_cast<difference_type>(b.i_);
+        }
+        friend bool operator==(const Iterator& a, const Iterator& b) { return a.i_ == b.i_; }
+        friend auto operator<=>(const Iterator& a, const Iterator& b) { return a.i_ <=> b.i_; }
+
+    private:
+        const LineBlock* block_ = nullptr;
+        std::size_t i_ = 0;
+    };
+
+    using value_type = std::string_view;
+    using iterator = Iterator;
+    using const_iterator = Iterator;
+
+    LineBlock() = default;
+    LineBlock(std::initializer_list<std::string_view> lines);
+    // A list built line by line becomes a field as it is.
+    LineBlock(const Lines& lines); // NOLINT(google-explicit-constructor)
+
+    std::size_t size() const { return ends_.size(); }
+    bool empty() const { return ends_.empty(); }
+    // Const, so that an assignment to a line, which could only change a copy, does not compile.
+    const std::string_view operator[](std::size_t i) const {
+        const std::size_t begin = i == 0 ? 0 : ends_[i - 1];
+        return std::string_view(bytes_).substr(begin, ends_[i] - begin);
+    }
+    const std::string_view front() const { return (*this)[0]; }
+    const std::string_view back() const { return (*this)[size() - 1]; }
+    Iterator begin() const { return {this, 0}; }
+    Iterator end() const { return {this, size()}; }
+
+    // Every line joined with nothing between them, as the search reads a field.
+    std::string_view Joined() const { return bytes_; }
+
+    void push_back(std::string_view line);
+    void clear();
+    // Makes the lines those of `bytes` cut at `ends` (each line's end, ascending, the last at
+    // bytes.size()), holding exactly that much memory.
+    void Assign(std::string_view bytes, std::span<const uint32_t> ends);
+
+    Lines ToLines() const;
+
+    bool operator==(const LineBlock&) const = default;
+
+private:
+    std::string bytes_;
+    std::vector<uint32_t> ends_; // line i is bytes_[ends_[i - 1], ends_[i]), with ends_[-1] = 0
+};
+
+} // namespace timyanka::base

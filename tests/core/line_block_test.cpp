@@ -1,0 +1,53 @@
+// A field's lines in one block: the lines come back as they went in, and two fields are equal
+// only when their lines are, not merely their joined text.
+#include "base/line_block.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+using timyanka::base::LineBlock;
+using timyanka::base::Lines;
+
+TEST(LineBlock, KeepsEveryLineWithEmptyOnesAndDuplicates) {
+    const Lines lines = {"", "мука", "", "мука", std::string("a\0b", 3), ""};
+    const LineBlock block(lines);
+    ASSERT_EQ(block.size(), lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(block[i], lines[i]) << i;
+    }
+    EXPECT_EQ(block.ToLines(), lines);
+    EXPECT_EQ(block.Joined(), std::string("мукамукаa\0b", 19));
+    EXPECT_EQ(block.front(), "");
+    EXPECT_EQ(block.back(), "");
+    EXPECT_TRUE(std::equal(block.begin(), block.end(), lines.begin(), lines.end()));
+    EXPECT_EQ(block.end() - block.begin(), 6);
+}
+
+TEST(LineBlock, EqualityComparesLinesNotTheirJoinedText) {
+    EXPECT_EQ(LineBlock({"ab", "c"}), LineBlock(Lines{"ab", "c"}));
+    EXPECT_NE(LineBlock({"ab", "c"}), LineBlock({"a", "bc"}));
+    EXPECT_NE(LineBlock({"abc"}), LineBlock({"abc", ""}));
+    EXPECT_NE(LineBlock({""}), LineBlock());
+    EXPECT_TRUE(LineBlock().empty());
+    EXPECT_FALSE(LineBlock({""}).empty());
+}
+
+TEST(LineBlock, GrowsAndIsReplacedWhole) {
+    LineBlock block;
+    block.push_back("соль");
+    block.push_back("");
+    block.push_back("перец");
+    EXPECT_EQ(block, LineBlock({"соль", "", "перец"}));
+
+    const std::vector<uint32_t> ends = {3, 3, 5};
+    block.Assign("abcde", ends);
+    EXPECT_EQ(block, LineBlock({"abc", "", "de"}));
+
+    block.clear();
+    EXPECT_TRUE(block.empty());
+    EXPECT_EQ(block.Joined(), "");
+}
