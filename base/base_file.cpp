@@ -105,17 +105,26 @@ private:
 
 // The sink that makes recipes of what the scan reads. They are staged apart from the caller's
 // list, which only a well-formed file replaces. A field's lines gather in one reused buffer and
-// go into the recipe whole, so that each field is allocated once, at its size.
+// go into the recipe whole, so that each field is allocated once, at its size. The names are
+// given their memory last, one after another, so that they lie together: the list, the sort
+// and the search by name read every name, and then read them from a few pages, not one page
+// per recipe.
 class RecipeBuilder {
 public:
     static constexpr bool kNeedsText = true;
-    void Begin(int32_t count) { staged_.resize(static_cast<std::size_t>(count)); }
+    void Begin(int32_t count) {
+        staged_.resize(static_cast<std::size_t>(count));
+        nameEnds_.reserve(static_cast<std::size_t>(count));
+    }
     void National(int32_t id, int32_t national) {
         TRecept& r = At(id);
         r.Id = id;
         r.National = national;
     }
-    void Name(int32_t id, std::string_view name) { At(id).Name.assign(name); }
+    void Name(int32_t, std::string_view name) {
+        names_.append(name);
+        nameEnds_.push_back(names_.size());
+    }
     void BeginLines(int32_t, LinesField, int32_t) {
         bytes_.clear();
         ends_.clear();
@@ -137,9 +146,22 @@ public:
         r.Osoboe = osoboe;
     }
     // What a failed first read built goes before the file is read again whole.
-    void Restart() { staged_ = {}; }
+    void Restart() {
+        staged_ = {};
+        names_ = {};
+        nameEnds_ = {};
+    }
 
-    void HandOver(std::vector<TRecept>& out) { out = std::move(staged_); }
+    void HandOver(std::vector<TRecept>& out) {
+        std::size_t begin = 0;
+        for (std::size_t i = 0; i < staged_.size(); ++i) {
+            staged_[i].Name.assign(names_, begin, nameEnds_[i] - begin);
+            begin = nameEnds_[i];
+        }
+        names_ = {};
+        nameEnds_ = {};
+        out = std::move(staged_);
+    }
 
 private:
     TRecept& At(int32_t id) { return staged_[static_cast<std::size_t>(id)]; }
@@ -148,6 +170,8 @@ private:
     }
 
     std::vector<TRecept> staged_;
+    std::string names_; // every name read, one after another
+    std::vector<std::size_t> nameEnds_;
     std::string bytes_;
     std::vector<uint32_t> ends_;
 };

@@ -100,9 +100,23 @@ std::vector<int32_t> Search(std::span<const TRecept> recepts, std::span<const in
     if (query.Empty() || !AnyField(query.Fields())) {
         return found;
     }
+    constexpr std::size_t kAhead = 4;
     std::vector<bool> taken(recepts.size());
-    for (const int32_t id : candidates) {
-        if (id < 0 || static_cast<std::size_t>(id) >= recepts.size()) {
+    const auto valid = [&recepts](int32_t id) {
+        return id >= 0 && static_cast<std::size_t>(id) < recepts.size();
+    };
+    for (std::size_t k = 0; k < candidates.size(); ++k) {
+        // Each recipe's fields lie in blocks of their own: asking for those of a recipe a few
+        // places on while this one is searched hides the wait for memory, which would otherwise
+        // be a good part of a search's time.
+        if (k + kAhead < candidates.size() && valid(candidates[k + kAhead])) {
+            const TRecept& next = recepts[static_cast<std::size_t>(candidates[k + kAhead])];
+            __builtin_prefetch(next.Name.data());
+            __builtin_prefetch(next.Ingridient.Joined().data());
+            __builtin_prefetch(next.Text.Joined().data());
+        }
+        const int32_t id = candidates[k];
+        if (!valid(id)) {
             continue;
         }
         const auto i = static_cast<std::size_t>(id);

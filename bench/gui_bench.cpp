@@ -10,7 +10,10 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include <cinttypes>
+#include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -126,10 +129,17 @@ void BuildShowSpisok(benchmark::State& state, Workbench& wb, bool narrow) {
     state.counters["listed"] = window->Book().SpisokCount();
 }
 
-// The whole program start in a fresh process, from exec to the first list shown and the
-// window closed again; the child reports its peak resident memory. With `search`, the child
-// searches the whole base once over all three fields before it closes, as a user's first
-// search does, so that the peak includes whatever searching needs.
+int64_t MonotonicNs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+// The whole program start in a fresh process, timed from just before the process is started to
+// the first list shown (the child reports when, by the clock all processes share, and its
+// peak resident memory). With `search`, the child then searches the whole base once over all
+// three fields, as a user's first search does, and the time and the peak run to the end of
+// that search.
 void ProcessStartUp(benchmark::State& state, Workbench& wb, bool search) {
     Corpus& data = wb.Data(SizeOf(state));
     const fs::path dir = WorkingFolder(data);
@@ -139,8 +149,10 @@ void ProcessStartUp(benchmark::State& state, Workbench& wb, bool search) {
                                 std::string(flag) + "'" + dir.string() + "' 2>/dev/null";
     long peakKb = 0;
     for (auto _ : state) {
+        const int64_t started = MonotonicNs();
+        int64_t shown = 0;
         FILE* child = popen(command.c_str(), "r");
-        if (child == nullptr || std::fscanf(child, "%ld", &peakKb) != 1) {
+        if (child == nullptr || std::fscanf(child, "%ld %" SCNd64, &peakKb, &shown) != 2) {
             if (child != nullptr) {
                 pclose(child);
             }
@@ -151,6 +163,7 @@ void ProcessStartUp(benchmark::State& state, Workbench& wb, bool search) {
             state.SkipWithError("the child start failed");
             break;
         }
+        state.SetIterationTime(static_cast<double>(shown - started) / 1e9);
     }
     state.counters["peak_rss_mb"] = static_cast<double>(peakKb) / 1024.0;
     state.counters["file_mb"] = static_cast<double>(data.BaseFileSize()) / (1024.0 * 1024.0);
@@ -196,7 +209,8 @@ int RunStartUpChild(const std::string& dir, bool search) {
     if (!StartWindow(platform, window) || (search && !SearchOnce(*window))) {
         return 1;
     }
-    std::printf("%ld\n", PeakResidentKb());
+    const int64_t shown = MonotonicNs();
+    std::printf("%ld %" PRId64 "\n", PeakResidentKb(), shown);
     return 0;
 }
 
@@ -210,9 +224,11 @@ void RegisterGuiBenchmarks(Workbench& wb) {
     AtBothSizes(benchmark::RegisterBenchmark("Gui/BuildShowSpisok/Narrow", BuildShowSpisok,
                                              std::ref(wb), true));
     AtBothSizes(
-        benchmark::RegisterBenchmark("Gui/ProcessStartUp", ProcessStartUp, std::ref(wb), false));
+        benchmark::RegisterBenchmark("Gui/ProcessStartUp", ProcessStartUp, std::ref(wb), false))
+        ->UseManualTime();
     AtBothSizes(benchmark::RegisterBenchmark("Gui/ProcessStartUp/Search", ProcessStartUp,
-                                             std::ref(wb), true));
+                                             std::ref(wb), true))
+        ->UseManualTime();
 }
 
 } // namespace

@@ -33,11 +33,12 @@ void Search(benchmark::State& state, Workbench& wb, Query q, Candidates which) {
         state.SkipWithError("the missing word occurs in the generated base");
         return;
     }
+    const std::vector<base::TRecept>& recepts = data.Loaded();
     const std::vector<int32_t>& candidates = data.CandidateIds(which);
     const base::SearchQuery query = MakeQuery(q);
     std::size_t found = 0;
     for (auto _ : state) {
-        const std::vector<int32_t> result = base::Search(data.Recepts(), candidates, query);
+        const std::vector<int32_t> result = base::Search(recepts, candidates, query);
         found = result.size();
         benchmark::DoNotOptimize(result.data());
     }

@@ -52,6 +52,16 @@ const std::string& Corpus::BasePath() {
     return basePath_;
 }
 
+const std::vector<base::TRecept>& Corpus::Loaded() {
+    if (loaded_.empty() &&
+        base::ReadBaseFile(BasePath(), base::kDefaultReceptCapacity, loaded_).status !=
+            base::LoadStatus::Ok) {
+        std::cerr << "cannot read " << BasePath() << "\n";
+        std::exit(1);
+    }
+    return loaded_;
+}
+
 std::uintmax_t Corpus::BaseFileSize() {
     return std::filesystem::file_size(BasePath());
 }

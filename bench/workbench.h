@@ -37,6 +37,9 @@ public:
     std::uintmax_t BaseFileSize();
     // Its bytes, as SaveBase writes them.
     const std::string& BaseBytes();
+    // The recipes as the program holds them once it has read the base file, laid out in
+    // memory as loading lays them out (Recepts() are laid out as the generator made them).
+    const std::vector<base::TRecept>& Loaded();
     // A base of Size() recipes, half of their names new to Recepts(), for the merge.
     const std::string& OtherPath();
     // `tmk export` of the base file; empty when tmk is not there or fails, and then
@@ -57,6 +60,7 @@ private:
     std::vector<base::TRecept> recepts_;
     std::string basePath_;
     std::string baseBytes_;
+    std::vector<base::TRecept> loaded_;
     std::string otherPath_;
     std::optional<std::string> jsonPath_;
     std::string jsonProblem_;

@@ -11,37 +11,33 @@
 namespace timyanka::text {
 namespace {
 
-// The bytes the table lower-cases to `to`, at most two (false when there are more).
-bool BytesLoweringTo(unsigned char to, std::array<char, 2>& out) {
+// The filter for the bytes the table lower-cases to `to`; false when there are none.
+template <typename Filter> bool FilterFor(unsigned char to, Filter& out) {
     const auto& lower = LowerTable();
-    std::size_t found = 0;
+    bool any = false;
+    unsigned char first = 0;
+    unsigned char differing = 0;
     for (unsigned b = 0; b < 256; ++b) {
         if (lower[b] != to) {
             continue;
         }
-        if (found == out.size()) {
-            return false;
+        if (!any) {
+            first = static_cast<unsigned char>(b);
+            any = true;
         }
-        out[found++] = static_cast<char>(b);
+        differing = static_cast<unsigned char>(differing | (b ^ first));
     }
-    if (found == 0) {
-        // A byte the table maps elsewhere is no lower-cased byte: nothing lowers to it, so
-        // two copies of a byte that never matches stand in for the empty set. Words are
-        // lower-cased before they get here, so this only guards the invariant.
-        return false;
-    }
-    if (found == 1) {
-        out[1] = out[0];
-    }
-    return true;
+    out.mask = static_cast<char>(differing);
+    out.value = static_cast<char>(first | differing);
+    return any;
 }
 
 } // namespace
 
 FoldedWord::FoldedWord(std::string_view word) : lowered_(AnsiLowerCase(word)) {
     if (!lowered_.empty()) {
-        blocks_ = BytesLoweringTo(static_cast<unsigned char>(lowered_.front()), first_) &&
-                  BytesLoweringTo(static_cast<unsigned char>(lowered_.back()), last_);
+        filters_ = FilterFor(static_cast<unsigned char>(lowered_.front()), first_) &&
+                   FilterFor(static_cast<unsigned char>(lowered_.back()), last_);
     }
 }
 
@@ -67,7 +63,8 @@ bool FoldedWord::InByBytes(std::string_view hay) const {
 
 // Most recipes hold none of the words, so the time goes into rejecting: sixteen positions at a
 // time are tested for the bytes that can stand first and last in a match (a letter in either
-// case), and only the rare candidates are compared whole. Loads never reach beyond `hay`.
+// case, and a few others), and only the rare candidates are compared whole. Loads never reach
+// beyond `hay`.
 bool FoldedWord::In(std::string_view hay) const {
     const std::size_t nl = lowered_.size();
     if (nl == 0) {
@@ -76,31 +73,48 @@ bool FoldedWord::In(std::string_view hay) const {
     if (nl > hay.size()) {
         return false;
     }
-    if (!blocks_) {
+    if (!filters_) {
         return InByBytes(hay);
     }
     const std::size_t positions = hay.size() - nl + 1;
     const char* h = hay.data();
 #if defined(__SSE2__)
     if (positions >= 16) {
-        const __m128i f0 = _mm_set1_epi8(first_[0]);
-        const __m128i f1 = _mm_set1_epi8(first_[1]);
-        const __m128i l0 = _mm_set1_epi8(last_[0]);
-        const __m128i l1 = _mm_set1_epi8(last_[1]);
-        const auto block = [&](std::size_t at) {
+        const __m128i fm = _mm_set1_epi8(first_.mask);
+        const __m128i fv = _mm_set1_epi8(first_.value);
+        const __m128i lm = _mm_set1_epi8(last_.mask);
+        const __m128i lv = _mm_set1_epi8(last_.value);
+        // The candidates among the sixteen positions from `at`, one bit each.
+        const auto candidates = [&](std::size_t at) {
             const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + at));
             const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + at + nl - 1));
-            const __m128i firsts = _mm_or_si128(_mm_cmpeq_epi8(a, f0), _mm_cmpeq_epi8(a, f1));
-            const __m128i lasts = _mm_or_si128(_mm_cmpeq_epi8(b, l0), _mm_cmpeq_epi8(b, l1));
-            auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(firsts, lasts)));
+            const __m128i firsts = _mm_cmpeq_epi8(_mm_or_si128(a, fm), fv);
+            const __m128i lasts = _mm_cmpeq_epi8(_mm_or_si128(b, lm), lv);
+            return _mm_and_si128(firsts, lasts);
+        };
+        const auto compared = [&](std::size_t at, __m128i found) {
+            auto mask = static_cast<unsigned>(_mm_movemask_epi8(found));
             for (; mask != 0; mask &= mask - 1) {
-                if (SameFrom(h + at + static_cast<std::size_t>(__builtin_ctz(mask)), 1)) {
+                if (SameFrom(h + at + static_cast<std::size_t>(__builtin_ctz(mask)), 0)) {
                     return true;
                 }
             }
             return false;
         };
+        const auto block = [&](std::size_t at) { return compared(at, candidates(at)); };
         std::size_t at = 0;
+        // Four blocks at a time with one test for all of them: candidates are rare.
+        for (; at + 64 <= positions; at += 64) {
+            const __m128i c0 = candidates(at);
+            const __m128i c1 = candidates(at + 16);
+            const __m128i c2 = candidates(at + 32);
+            const __m128i c3 = candidates(at + 48);
+            const __m128i any = _mm_or_si128(_mm_or_si128(c0, c1), _mm_or_si128(c2, c3));
+            if (_mm_movemask_epi8(any) != 0 && (compared(at, c0) || compared(at + 16, c1) ||
+                                                compared(at + 32, c2) || compared(at + 48, c3))) {
+                return true;
+            }
+        }
         for (; at + 16 <= positions; at += 16) {
             if (block(at)) {
                 return true;
@@ -110,10 +124,8 @@ bool FoldedWord::In(std::string_view hay) const {
         return at < positions && block(positions - 16);
     }
 #endif
-    const auto firstOk = [this](char c) { return c == first_[0] || c == first_[1]; };
-    const auto lastOk = [this](char c) { return c == last_[0] || c == last_[1]; };
     for (std::size_t at = 0; at < positions; ++at) {
-        if (firstOk(h[at]) && lastOk(h[at + nl - 1]) && SameFrom(h + at, 1)) {
+        if (first_.Passes(h[at]) && last_.Passes(h[at + nl - 1]) && SameFrom(h + at, 0)) {
             return true;
         }
     }

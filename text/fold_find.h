@@ -2,7 +2,6 @@
 // (LowerTable): the text is searched as it stands, never lower-cased into a copy first.
 #pragma once
 
-#include <array>
 #include <string>
 #include <string_view>
 
@@ -25,12 +24,18 @@ private:
     bool InByBytes(std::string_view hay) const;
 
     std::string lowered_;
-    // The bytes that lower-case to the word's first and last byte, the second repeating the
-    // first where one byte only does; `blocks_` is false when some byte has more than two,
-    // which the table of the code page never gives, and the search then goes a byte at a time.
-    std::array<char, 2> first_{};
-    std::array<char, 2> last_{};
-    bool blocks_ = false;
+    // A cheap test that every byte lower-casing to the word's first (last) byte passes:
+    // (b | mask) == value, the mask holding every bit in which those bytes differ. A few other
+    // bytes pass too, and the whole comparison turns them away. `filters_` is false when no
+    // byte lower-cases to one of them, and the search then goes a byte at a time.
+    struct ByteFilter {
+        char mask = 0;
+        char value = 0;
+        bool Passes(char b) const { return static_cast<char>(b | mask) == value; }
+    };
+    ByteFilter first_;
+    ByteFilter last_;
+    bool filters_ = false;
 };
 
 } // namespace timyanka::text
