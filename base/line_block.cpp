@@ -1,51 +1,165 @@
 #include "base/line_block.h"
 
+#include <algorithm>
+#include <cstring>
 #include <limits>
 #include <new>
+#include <string>
+#include <utility>
 
 namespace timyanka::base {
+namespace {
+
+constexpr std::size_t kMax = std::numeric_limits<uint32_t>::max();
+
+std::size_t JoinedSize(const auto& lines) {
+    std::size_t bytes = 0;
+    for (const auto& line : lines) {
+        bytes += std::string_view(line).size();
+    }
+    return bytes;
+}
+
+} // namespace
+
+LineBlock::Room LineBlock::RoomOf() const {
+    Room room;
+    if (data_ != nullptr) {
+        std::memcpy(&room, data_.get(), kHeader);
+    }
+    return room;
+}
+
+uint32_t LineBlock::End(std::size_t i) const {
+    uint32_t end = 0;
+    std::memcpy(&end, data_.get() + kHeader + i * sizeof end, sizeof end);
+    return end;
+}
+
+const char* LineBlock::Bytes() const {
+    if (data_ == nullptr) {
+        return "";
+    }
+    return data_.get() + kHeader + std::size_t{RoomOf().lines} * sizeof(uint32_t);
+}
+
+void LineBlock::Reserve(std::size_t lines, std::size_t bytes) {
+    // The ends are 32-bit: a field of four gigabytes cannot be held, as memory could not.
+    if (lines > kMax || bytes > kMax) {
+        throw std::bad_alloc();
+    }
+    if (lines == 0 && bytes == 0) {
+        data_.reset();
+        return;
+    }
+    const Room room{static_cast<uint32_t>(lines), static_cast<uint32_t>(bytes)};
+    auto fresh = std::make_unique_for_overwrite<char[]>(kHeader + lines * sizeof(uint32_t) + bytes);
+    std::memcpy(fresh.get(), &room, kHeader);
+    if (lines_ > 0) {
+        std::memcpy(fresh.get() + kHeader, data_.get() + kHeader, lines_ * sizeof(uint32_t));
+    }
+    if (bytes_ > 0) {
+        std::memcpy(fresh.get() + kHeader + lines * sizeof(uint32_t), Bytes(), bytes_);
+    }
+    data_ = std::move(fresh);
+}
 
 LineBlock::LineBlock(std::initializer_list<std::string_view> lines) {
-    ends_.reserve(lines.size());
+    Reserve(lines.size(), JoinedSize(lines));
     for (std::string_view line : lines) {
         push_back(line);
     }
 }
 
 LineBlock::LineBlock(const Lines& lines) {
-    std::size_t bytes = 0;
-    for (const std::string& line : lines) {
-        bytes += line.size();
-    }
-    bytes_.reserve(bytes);
-    ends_.reserve(lines.size());
+    Reserve(lines.size(), JoinedSize(lines));
     for (const std::string& line : lines) {
         push_back(line);
     }
 }
 
-void LineBlock::push_back(std::string_view line) {
-    // The ends are 32-bit: a field of four gigabytes cannot be held, as memory could not.
-    if (line.size() > std::numeric_limits<uint32_t>::max() - bytes_.size()) {
-        throw std::bad_alloc();
-    }
-    bytes_.append(line);
-    ends_.push_back(static_cast<uint32_t>(bytes_.size()));
+LineBlock::LineBlock(const LineBlock& other) {
+    *this = other;
 }
 
-void LineBlock::clear() {
-    bytes_.clear();
-    ends_.clear();
+LineBlock::LineBlock(LineBlock&& other) noexcept
+    : data_(std::move(other.data_)), lines_(std::exchange(other.lines_, 0)),
+      bytes_(std::exchange(other.bytes_, 0)) {}
+
+LineBlock& LineBlock::operator=(const LineBlock& other) {
+    if (this != &other) {
+        LineBlock copy;
+        copy.Reserve(other.lines_, other.bytes_);
+        if (other.lines_ > 0) {
+            std::memcpy(copy.data_.get() + kHeader, other.data_.get() + kHeader,
+                        other.lines_ * sizeof(uint32_t));
+            std::memcpy(const_cast<char*>(copy.Bytes()), other.Bytes(), other.bytes_);
+        }
+        copy.lines_ = other.lines_;
+        copy.bytes_ = other.bytes_;
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+LineBlock& LineBlock::operator=(LineBlock&& other) noexcept {
+    data_ = std::move(other.data_);
+    lines_ = std::exchange(other.lines_, 0);
+    bytes_ = std::exchange(other.bytes_, 0);
+    return *this;
+}
+
+void LineBlock::push_back(std::string_view line) {
+    const std::size_t bytes = std::size_t{bytes_} + line.size();
+    const Room room = RoomOf();
+    std::string kept; // a line of this very block, which must outlive the move to a new one
+    if (lines_ == room.lines || bytes > room.bytes) {
+        if (!line.empty() && data_ != nullptr && line.data() >= Bytes() &&
+            line.data() < Bytes() + bytes_) {
+            kept.assign(line);
+            line = kept;
+        }
+        // Room doubles as a vector's does, so that a field built line by line costs few copies.
+        Reserve(lines_ == room.lines ? std::max<std::size_t>(4, 2 * std::size_t{room.lines})
+                                     : room.lines,
+                bytes > room.bytes ? std::max(bytes, 2 * std::size_t{room.bytes}) : room.bytes);
+    }
+    char* data = data_.get();
+    const std::size_t lineRoom = RoomOf().lines;
+    if (!line.empty()) {
+        std::memcpy(data + kHeader + lineRoom * sizeof(uint32_t) + bytes_, line.data(),
+                    line.size());
+    }
+    const auto end = static_cast<uint32_t>(bytes);
+    std::memcpy(data + kHeader + std::size_t{lines_} * sizeof end, &end, sizeof end);
+    ++lines_;
+    bytes_ = end;
 }
 
 void LineBlock::Assign(std::string_view bytes, std::span<const uint32_t> ends) {
-    // Fresh containers rather than assign(), which would keep a larger capacity.
-    bytes_ = std::string(bytes);
-    ends_ = std::vector<uint32_t>(ends.begin(), ends.end());
+    LineBlock fresh;
+    fresh.Reserve(ends.size(), bytes.size());
+    if (!ends.empty()) {
+        std::memcpy(fresh.data_.get() + kHeader, ends.data(), ends.size_bytes());
+        std::memcpy(const_cast<char*>(fresh.Bytes()), bytes.data(), bytes.size());
+    }
+    fresh.lines_ = static_cast<uint32_t>(ends.size());
+    fresh.bytes_ = static_cast<uint32_t>(bytes.size());
+    *this = std::move(fresh);
 }
 
 Lines LineBlock::ToLines() const {
     return Lines(begin(), end());
+}
+
+bool operator==(const LineBlock& a, const LineBlock& b) {
+    if (a.lines_ != b.lines_ || a.bytes_ != b.bytes_) {
+        return false;
+    }
+    return (a.lines_ == 0 ||
+            std::memcmp(a.data_.get() + LineBlock::kHeader, b.data_.get() + LineBlock::kHeader,
+                        a.lines_ * sizeof(uint32_t)) == 0) &&
+           a.Joined() == b.Joined();
 }
 
 } // namespace timyanka::base

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <iterator>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -76,13 +77,18 @@ public:
     LineBlock(std::initializer_list<std::string_view> lines);
     // A list built line by line becomes a field as it is.
     LineBlock(const Lines& lines); // NOLINT(google-explicit-constructor)
+    LineBlock(const LineBlock& other);
+    LineBlock(LineBlock&& other) noexcept;
+    LineBlock& operator=(const LineBlock& other);
+    LineBlock& operator=(LineBlock&& other) noexcept;
+    ~LineBlock() = default;
 
-    std::size_t size() const { return ends_.size(); }
-    bool empty() const { return ends_.empty(); }
+    std::size_t size() const { return lines_; }
+    bool empty() const { return lines_ == 0; }
     // Const, so that an assignment to a line, which could only change a copy, does not compile.
     const std::string_view operator[](std::size_t i) const {
-        const std::size_t begin = i == 0 ? 0 : ends_[i - 1];
-        return std::string_view(bytes_).substr(begin, ends_[i] - begin);
+        const uint32_t begin = i == 0 ? 0 : End(i - 1);
+        return {Bytes() + begin, End(i) - begin};
     }
     const std::string_view front() const { return (*this)[0]; }
     const std::string_view back() const { return (*this)[size() - 1]; }
@@ -90,21 +96,40 @@ public:
     Iterator end() const { return {this, size()}; }
 
     // Every line joined with nothing between them, as the search reads a field.
-    std::string_view Joined() const { return bytes_; }
+    std::string_view Joined() const { return {Bytes(), bytes_}; }
 
     void push_back(std::string_view line);
-    void clear();
+    void clear() {
+        lines_ = 0;
+        bytes_ = 0;
+    }
     // Makes the lines those of `bytes` cut at `ends` (each line's end, ascending, the last at
     // bytes.size()), holding exactly that much memory.
     void Assign(std::string_view bytes, std::span<const uint32_t> ends);
 
     Lines ToLines() const;
 
-    bool operator==(const LineBlock&) const = default;
+    friend bool operator==(const LineBlock& a, const LineBlock& b);
 
 private:
-    std::string bytes_;
-    std::vector<uint32_t> ends_; // line i is bytes_[ends_[i - 1], ends_[i]), with ends_[-1] = 0
+    // One allocation holds a field: a header with the room for ends and for bytes, the ends
+    // (line i is bytes [end of i - 1, end of i)), then the bytes. A recipe's two fields are two
+    // allocations and a record of 16 bytes each, whatever their number of lines.
+    struct Room {
+        uint32_t lines = 0;
+        uint32_t bytes = 0;
+    };
+    static constexpr std::size_t kHeader = sizeof(Room);
+
+    Room RoomOf() const;
+    uint32_t End(std::size_t i) const;
+    const char* Bytes() const;
+    // A fresh block with this much room holding the current lines.
+    void Reserve(std::size_t lines, std::size_t bytes);
+
+    std::unique_ptr<char[]> data_;
+    uint32_t lines_ = 0;
+    uint32_t bytes_ = 0;
 };
 
 } // namespace timyanka::base

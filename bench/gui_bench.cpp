@@ -223,12 +223,15 @@ void RegisterGuiBenchmarks(Workbench& wb) {
                                              std::ref(wb), false));
     AtBothSizes(benchmark::RegisterBenchmark("Gui/BuildShowSpisok/Narrow", BuildShowSpisok,
                                              std::ref(wb), true));
-    AtBothSizes(
-        benchmark::RegisterBenchmark("Gui/ProcessStartUp", ProcessStartUp, std::ref(wb), false))
-        ->UseManualTime();
-    AtBothSizes(benchmark::RegisterBenchmark("Gui/ProcessStartUp/Search", ProcessStartUp,
-                                             std::ref(wb), true))
-        ->UseManualTime();
+    // Timed by what the child reports, not by the clock around it.
+    for (const bool search : {false, true}) {
+        benchmark::RegisterBenchmark(search ? "Gui/ProcessStartUp/Search" : "Gui/ProcessStartUp",
+                                     ProcessStartUp, std::ref(wb), search)
+            ->Arg(kSmallBase)
+            ->Arg(kLargeBase)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    }
 }
 
 } // namespace

@@ -14,7 +14,7 @@ import sys
 
 # operation, its baseline, the largest ratio the goal allows (None: no goal), what it means.
 PAIRS = [
-    ("LoadBase", "Baseline/ReadFile", 3.0),
+    ("LoadBase", "Baseline/ReadFile", 1.5),
     ("SaveBase", "Baseline/WriteFsync", 2.0),
     ("Search/AllFields/WordMissing/Whole", "Baseline/Memmem/AllFields/Whole", 2.0),
     ("Search/AllFields/WordMissing/Whole", "Baseline/GrepJson/AllFields/Whole", 1.0),
@@ -46,6 +46,15 @@ NOTES = [
 
 GOAL_SIZE = 100000
 
+# Goals in milliseconds, at GOAL_SIZE.
+TIME_GOALS = {"Gui/ProcessStartUp": 400.0}
+
+# The peak memory of the window with the base open, less what the empty window takes (measured
+# by starting the window on an empty base, bench/README.md), may be at most this many times
+# the file's size.
+EMPTY_WINDOW_MB = 39.0
+MEMORY_GOAL = 1.5
+
 UNIT_TO_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
 
 
@@ -69,7 +78,7 @@ def read_medians(paths):
         for b in doc.get("benchmarks", []):
             run = b.get("run_name", b["name"])
             parts = run.split("/")
-            if parts and parts[-1] == "real_time":
+            if parts and parts[-1] in ("real_time", "manual_time"):
                 parts = parts[:-1]
             if len(parts) < 2:
                 continue
@@ -83,6 +92,13 @@ def read_medians(paths):
                 continue
             ms = b["real_time"] * UNIT_TO_MS[b.get("time_unit", "ns")]
             notes = [fmt.format(b[k]) for k, fmt in NOTES if k in b]
+            if key[0].startswith("Gui/ProcessStartUp") and b.get("file_mb") and \
+                    "peak_rss_mb" in b:
+                share = (b["peak_rss_mb"] - EMPTY_WINDOW_MB) / b["file_mb"]
+                verdict = ("met" if share <= MEMORY_GOAL else "MISSED") if key[1] == GOAL_SIZE \
+                    else ""
+                notes.append(f"memory {share:.2f}x the file (<= {MEMORY_GOAL:g}x {verdict})"
+                             .replace(" )", ")"))
             medians[key] = (ms, ", ".join(notes))
     return medians, errors, contexts
 
@@ -109,6 +125,10 @@ def build_rows(medians):
             paired.add((op, size))
             paired.add((baseline, size))
             row = [op, str(size), fmt_ms(ms), baseline, "", "", "", note]
+            if op in TIME_GOALS:
+                limit = TIME_GOALS[op]
+                verdict = ("met" if ms < limit else "MISSED") if size == GOAL_SIZE else ""
+                row[6] = f"< {fmt_ms(limit)} {verdict}".strip()
             if (baseline, size) in medians:
                 base_ms = medians[(baseline, size)][0]
                 ratio = ms / base_ms if base_ms > 0 else float("inf")

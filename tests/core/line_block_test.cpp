@@ -51,3 +51,28 @@ TEST(LineBlock, GrowsAndIsReplacedWhole) {
     EXPECT_TRUE(block.empty());
     EXPECT_EQ(block.Joined(), "");
 }
+
+// Copies are whole and apart, a moved-from field is empty, and a line of the block itself can
+// be added to it while the block grows.
+TEST(LineBlock, CopiesMovesAndAddsItsOwnLines) {
+    LineBlock a({"мука", "", "соль"});
+    LineBlock copy = a;
+    copy.push_back("вода");
+    EXPECT_EQ(a, LineBlock({"мука", "", "соль"}));
+    EXPECT_EQ(copy, LineBlock({"мука", "", "соль", "вода"}));
+
+    LineBlock moved = std::move(copy);
+    EXPECT_TRUE(copy.empty()); // NOLINT(bugprone-use-after-move): promised empty
+    EXPECT_EQ(moved.size(), 4u);
+
+    for (int i = 0; i < 40; ++i) {
+        a.push_back(a[0]);
+    }
+    ASSERT_EQ(a.size(), 43u);
+    for (std::size_t i = 3; i < a.size(); ++i) {
+        ASSERT_EQ(a[i], "мука") << i;
+    }
+    const LineBlock& same = a;
+    a = same;
+    EXPECT_EQ(a.size(), 43u);
+}
