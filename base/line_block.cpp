@@ -30,17 +30,14 @@ LineBlock::Room LineBlock::RoomOf() const {
     return room;
 }
 
-uint32_t LineBlock::End(std::size_t i) const {
-    uint32_t end = 0;
-    std::memcpy(&end, data_.get() + kHeader + i * sizeof end, sizeof end);
-    return end;
+char* LineBlock::Ends() const {
+    return data_.get() + kHeader + RoomOf().bytes;
 }
 
-const char* LineBlock::Bytes() const {
-    if (data_ == nullptr) {
-        return "";
-    }
-    return data_.get() + kHeader + std::size_t{RoomOf().lines} * sizeof(uint32_t);
+uint32_t LineBlock::End(std::size_t i) const {
+    uint32_t end = 0;
+    std::memcpy(&end, Ends() + i * sizeof end, sizeof end);
+    return end;
 }
 
 void LineBlock::Reserve(std::size_t lines, std::size_t bytes) {
@@ -53,13 +50,11 @@ void LineBlock::Reserve(std::size_t lines, std::size_t bytes) {
         return;
     }
     const Room room{static_cast<uint32_t>(lines), static_cast<uint32_t>(bytes)};
-    auto fresh = std::make_unique_for_overwrite<char[]>(kHeader + lines * sizeof(uint32_t) + bytes);
+    auto fresh = std::make_unique_for_overwrite<char[]>(kHeader + bytes + lines * sizeof(uint32_t));
     std::memcpy(fresh.get(), &room, kHeader);
-    if (lines_ > 0) {
-        std::memcpy(fresh.get() + kHeader, data_.get() + kHeader, lines_ * sizeof(uint32_t));
-    }
-    if (bytes_ > 0) {
-        std::memcpy(fresh.get() + kHeader + lines * sizeof(uint32_t), Bytes(), bytes_);
+    if (data_ != nullptr) {
+        std::memcpy(fresh.get() + kHeader, Bytes(), bytes_);
+        std::memcpy(fresh.get() + kHeader + bytes, Ends(), lines_ * sizeof(uint32_t));
     }
     data_ = std::move(fresh);
 }
@@ -91,9 +86,8 @@ LineBlock& LineBlock::operator=(const LineBlock& other) {
         LineBlock copy;
         copy.Reserve(other.lines_, other.bytes_);
         if (other.lines_ > 0) {
-            std::memcpy(copy.data_.get() + kHeader, other.data_.get() + kHeader,
-                        other.lines_ * sizeof(uint32_t));
-            std::memcpy(const_cast<char*>(copy.Bytes()), other.Bytes(), other.bytes_);
+            std::memcpy(copy.data_.get() + kHeader, other.Bytes(), other.bytes_);
+            std::memcpy(copy.Ends(), other.Ends(), other.lines_ * sizeof(uint32_t));
         }
         copy.lines_ = other.lines_;
         copy.bytes_ = other.bytes_;
@@ -124,14 +118,11 @@ void LineBlock::push_back(std::string_view line) {
                                      : room.lines,
                 bytes > room.bytes ? std::max(bytes, 2 * std::size_t{room.bytes}) : room.bytes);
     }
-    char* data = data_.get();
-    const std::size_t lineRoom = RoomOf().lines;
     if (!line.empty()) {
-        std::memcpy(data + kHeader + lineRoom * sizeof(uint32_t) + bytes_, line.data(),
-                    line.size());
+        std::memcpy(data_.get() + kHeader + bytes_, line.data(), line.size());
     }
     const auto end = static_cast<uint32_t>(bytes);
-    std::memcpy(data + kHeader + std::size_t{lines_} * sizeof end, &end, sizeof end);
+    std::memcpy(Ends() + std::size_t{lines_} * sizeof end, &end, sizeof end);
     ++lines_;
     bytes_ = end;
 }
@@ -140,8 +131,8 @@ void LineBlock::Assign(std::string_view bytes, std::span<const uint32_t> ends) {
     LineBlock fresh;
     fresh.Reserve(ends.size(), bytes.size());
     if (!ends.empty()) {
-        std::memcpy(fresh.data_.get() + kHeader, ends.data(), ends.size_bytes());
-        std::memcpy(const_cast<char*>(fresh.Bytes()), bytes.data(), bytes.size());
+        std::memcpy(fresh.data_.get() + kHeader, bytes.data(), bytes.size());
+        std::memcpy(fresh.Ends(), ends.data(), ends.size_bytes());
     }
     fresh.lines_ = static_cast<uint32_t>(ends.size());
     fresh.bytes_ = static_cast<uint32_t>(bytes.size());
@@ -153,13 +144,8 @@ Lines LineBlock::ToLines() const {
 }
 
 bool operator==(const LineBlock& a, const LineBlock& b) {
-    if (a.lines_ != b.lines_ || a.bytes_ != b.bytes_) {
-        return false;
-    }
-    return (a.lines_ == 0 ||
-            std::memcmp(a.data_.get() + LineBlock::kHeader, b.data_.get() + LineBlock::kHeader,
-                        a.lines_ * sizeof(uint32_t)) == 0) &&
-           a.Joined() == b.Joined();
+    return a.lines_ == b.lines_ && a.Joined() == b.Joined() &&
+           (a.lines_ == 0 || std::memcmp(a.Ends(), b.Ends(), a.lines_ * sizeof(uint32_t)) == 0);
 }
 
 } // namespace timyanka::base

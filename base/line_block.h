@@ -112,9 +112,10 @@ public:
     friend bool operator==(const LineBlock& a, const LineBlock& b);
 
 private:
-    // One allocation holds a field: a header with the room for ends and for bytes, the ends
-    // (line i is bytes [end of i - 1, end of i)), then the bytes. A recipe's two fields are two
-    // allocations and a record of 16 bytes each, whatever their number of lines.
+    // One allocation holds a field: a header with the room for ends and for bytes, the bytes,
+    // then the ends (line i is bytes [end of i - 1, end of i)). A recipe's two fields are two
+    // allocations and a record of 16 bytes each, whatever their number of lines. The bytes come
+    // first, so that the search finds them without reading the header.
     struct Room {
         uint32_t lines = 0;
         uint32_t bytes = 0;
@@ -123,7 +124,8 @@ private:
 
     Room RoomOf() const;
     uint32_t End(std::size_t i) const;
-    const char* Bytes() const;
+    const char* Bytes() const { return data_ == nullptr ? "" : data_.get() + kHeader; }
+    char* Ends() const;
     // A fresh block with this much room holding the current lines.
     void Reserve(std::size_t lines, std::size_t bytes);
 

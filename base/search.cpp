@@ -101,6 +101,7 @@ std::vector<int32_t> Search(std::span<const TRecept> recepts, std::span<const in
         return found;
     }
     constexpr std::size_t kAhead = 4;
+    const SearchFields fields = query.Fields();
     std::vector<bool> taken(recepts.size());
     const auto valid = [&recepts](int32_t id) {
         return id >= 0 && static_cast<std::size_t>(id) < recepts.size();
@@ -111,9 +112,15 @@ std::vector<int32_t> Search(std::span<const TRecept> recepts, std::span<const in
         // be a good part of a search's time.
         if (k + kAhead < candidates.size() && valid(candidates[k + kAhead])) {
             const TRecept& next = recepts[static_cast<std::size_t>(candidates[k + kAhead])];
-            __builtin_prefetch(next.Name.data());
-            __builtin_prefetch(next.Ingridient.Joined().data());
-            __builtin_prefetch(next.Text.Joined().data());
+            if (fields.name) {
+                __builtin_prefetch(next.Name.data());
+            }
+            if (fields.ingredients) {
+                __builtin_prefetch(next.Ingridient.Joined().data());
+            }
+            if (fields.text) {
+                __builtin_prefetch(next.Text.Joined().data());
+            }
         }
         const int32_t id = candidates[k];
         if (!valid(id)) {
