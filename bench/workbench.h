@@ -1,7 +1,7 @@
 // The data the benchmarks share, made once per base size and only when a benchmark first asks
-// for it: the generated recipes, their base file, the base to merge, the JSON export, the
-// search index and the flat buffers the baselines scan. Everything lives in one folder under
-// /tmp that goes away with the workbench.
+// for it: the generated recipes, their base file, the recipes read back from it, the base to
+// merge, the JSON export and the flat buffers the baselines scan. Everything lives in one folder
+// under /tmp that goes away with the workbench.
 #pragma once
 
 #include "base/search.h"
