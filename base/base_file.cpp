@@ -4,9 +4,7 @@
 #include "base/file_io.h"
 #include "text/cp1251.h"
 
-#include <cstdint>
 #include <cstring>
-#include <new>
 
 namespace timyanka::base {
 namespace {
@@ -104,11 +102,10 @@ private:
 };
 
 // The sink that makes recipes of what the scan reads. They are staged apart from the caller's
-// list, which only a well-formed file replaces. A field's lines gather in one reused buffer and
-// go into the recipe whole, so that each field is allocated once, at its size. The names are
-// given their memory last, one after another, so that they lie together: the list, the sort
-// and the search by name read every name, and then read them from a few pages, not one page
-// per recipe.
+// list, which only a well-formed file replaces. A field's lines gather in one reused block and
+// are copied into the recipe whole, so that each field is allocated once, at its size. The names
+// are given their memory last, one after another, so that they lie together: the list, the sort and
+// the search by name read every name, and then read them from a few pages, not one page per recipe.
 class RecipeBuilder {
 public:
     static constexpr bool kNeedsText = true;
@@ -125,20 +122,9 @@ public:
         names_.append(name);
         nameEnds_.push_back(names_.size());
     }
-    void BeginLines(int32_t, LinesField, int32_t) {
-        bytes_.clear();
-        ends_.clear();
-    }
-    void Line(int32_t, LinesField, int32_t, std::string_view line) {
-        bytes_.append(line);
-        // A field cannot reach four gigabytes: the lines of a base file are short, and a
-        // count that large would not fit in memory as lines either.
-        if (bytes_.size() > UINT32_MAX) {
-            throw std::bad_alloc();
-        }
-        ends_.push_back(static_cast<uint32_t>(bytes_.size()));
-    }
-    void EndLines(int32_t id, LinesField field) { LinesOf(id, field).Assign(bytes_, ends_); }
+    void BeginLines(int32_t, LinesField, int32_t) { field_.clear(); }
+    void Line(int32_t, LinesField, int32_t, std::string_view line) { field_.push_back(line); }
+    void EndLines(int32_t id, LinesField field) { LinesOf(id, field) = field_; }
     void Codes(int32_t id, int32_t cls, int32_t podClass, int32_t osoboe) {
         TRecept& r = At(id);
         r.Class = cls;
@@ -172,8 +158,7 @@ private:
     std::vector<TRecept> staged_;
     std::string names_; // every name read, one after another
     std::vector<std::size_t> nameEnds_;
-    std::string bytes_;
-    std::vector<uint32_t> ends_;
+    LineBlock field_; // the lines of the field being read
 };
 
 } // namespace

@@ -127,18 +127,6 @@ void LineBlock::push_back(std::string_view line) {
     bytes_ = end;
 }
 
-void LineBlock::Assign(std::string_view bytes, std::span<const uint32_t> ends) {
-    LineBlock fresh;
-    fresh.Reserve(ends.size(), bytes.size());
-    if (!ends.empty()) {
-        std::memcpy(fresh.data_.get() + kHeader, bytes.data(), bytes.size());
-        std::memcpy(fresh.Ends(), ends.data(), ends.size_bytes());
-    }
-    fresh.lines_ = static_cast<uint32_t>(ends.size());
-    fresh.bytes_ = static_cast<uint32_t>(bytes.size());
-    *this = std::move(fresh);
-}
-
 Lines LineBlock::ToLines() const {
     return Lines(begin(), end());
 }

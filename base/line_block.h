@@ -8,7 +8,6 @@
 #include <initializer_list>
 #include <iterator>
 #include <memory>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,6 +76,7 @@ public:
     LineBlock(std::initializer_list<std::string_view> lines);
     // A list built line by line becomes a field as it is.
     LineBlock(const Lines& lines); // NOLINT(google-explicit-constructor)
+    // A copy holds exactly the memory its lines need, whatever room the original had.
     LineBlock(const LineBlock& other);
     LineBlock(LineBlock&& other) noexcept;
     LineBlock& operator=(const LineBlock& other);
@@ -103,9 +103,6 @@ public:
         lines_ = 0;
         bytes_ = 0;
     }
-    // Makes the lines those of `bytes` cut at `ends` (each line's end, ascending, the last at
-    // bytes.size()), holding exactly that much memory.
-    void Assign(std::string_view bytes, std::span<const uint32_t> ends);
 
     Lines ToLines() const;
 

@@ -2,17 +2,12 @@
 
 #include "text/cp1251.h"
 
-#include <cstring>
-
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 namespace timyanka::text {
-namespace {
-
-// The filter for the bytes the table lower-cases to `to`; false when there are none.
-template <typename Filter> bool FilterFor(unsigned char to, Filter& out) {
+FoldedWord::ByteFilter::ByteFilter(unsigned char to) {
     const auto& lower = LowerTable();
     bool any = false;
     unsigned char first = 0;
@@ -27,38 +22,25 @@ template <typename Filter> bool FilterFor(unsigned char to, Filter& out) {
         }
         differing = static_cast<unsigned char>(differing | (b ^ first));
     }
-    out.mask = static_cast<char>(differing);
-    out.value = static_cast<char>(first | differing);
-    return any;
+    mask = static_cast<char>(differing);
+    value = static_cast<char>(first | differing);
 }
-
-} // namespace
 
 FoldedWord::FoldedWord(std::string_view word) : lowered_(AnsiLowerCase(word)) {
     if (!lowered_.empty()) {
-        filters_ = FilterFor(static_cast<unsigned char>(lowered_.front()), first_) &&
-                   FilterFor(static_cast<unsigned char>(lowered_.back()), last_);
+        first_ = ByteFilter(static_cast<unsigned char>(lowered_.front()));
+        last_ = ByteFilter(static_cast<unsigned char>(lowered_.back()));
     }
 }
 
-bool FoldedWord::SameFrom(const char* at, std::size_t from) const {
+bool FoldedWord::SameAt(const char* at) const {
     const auto& lower = LowerTable();
-    for (std::size_t k = from; k < lowered_.size(); ++k) {
+    for (std::size_t k = 0; k < lowered_.size(); ++k) {
         if (lower[static_cast<unsigned char>(at[k])] != static_cast<unsigned char>(lowered_[k])) {
             return false;
         }
     }
     return true;
-}
-
-bool FoldedWord::InByBytes(std::string_view hay) const {
-    const std::size_t nl = lowered_.size();
-    for (std::size_t at = 0; at + nl <= hay.size(); ++at) {
-        if (SameFrom(hay.data() + at, 0)) {
-            return true;
-        }
-    }
-    return false;
 }
 
 // Most recipes hold none of the words, so the time goes into rejecting: sixteen positions at a
@@ -72,9 +54,6 @@ bool FoldedWord::In(std::string_view hay) const {
     }
     if (nl > hay.size()) {
         return false;
-    }
-    if (!filters_) {
-        return InByBytes(hay);
     }
     const std::size_t positions = hay.size() - nl + 1;
     const char* h = hay.data();
@@ -95,7 +74,7 @@ bool FoldedWord::In(std::string_view hay) const {
         const auto compared = [&](std::size_t at, __m128i found) {
             auto mask = static_cast<unsigned>(_mm_movemask_epi8(found));
             for (; mask != 0; mask &= mask - 1) {
-                if (SameFrom(h + at + static_cast<std::size_t>(__builtin_ctz(mask)), 0)) {
+                if (SameAt(h + at + static_cast<std::size_t>(__builtin_ctz(mask)))) {
                     return true;
                 }
             }
@@ -125,7 +104,7 @@ bool FoldedWord::In(std::string_view hay) const {
     }
 #endif
     for (std::size_t at = 0; at < positions; ++at) {
-        if (first_.Passes(h[at]) && last_.Passes(h[at + nl - 1]) && SameFrom(h + at, 0)) {
+        if (first_.Passes(h[at]) && last_.Passes(h[at + nl - 1]) && SameAt(h + at)) {
             return true;
         }
     }

@@ -19,23 +19,23 @@ public:
     bool In(std::string_view hay) const;
 
 private:
-    // The bytes of `hay` from `at` on lower-case to the word's bytes from `from` on.
-    bool SameFrom(const char* at, std::size_t from) const;
-    bool InByBytes(std::string_view hay) const;
-
-    std::string lowered_;
-    // A cheap test that every byte lower-casing to the word's first (last) byte passes:
-    // (b | mask) == value, the mask holding every bit in which those bytes differ. A few other
-    // bytes pass too, and the whole comparison turns them away. `filters_` is false when no
-    // byte lower-cases to one of them, and the search then goes a byte at a time.
+    // A cheap test that every byte lower-casing to `to` passes: (b | mask) == value, the mask
+    // holding every bit in which those bytes differ. A few other bytes pass too, and the whole
+    // comparison turns them away. A byte of a lower-cased word always has a byte lowering to
+    // it (the one it came from), so the test is never empty.
     struct ByteFilter {
+        explicit ByteFilter(unsigned char to = 0);
         char mask = 0;
         char value = 0;
         bool Passes(char b) const { return static_cast<char>(b | mask) == value; }
     };
-    ByteFilter first_;
-    ByteFilter last_;
-    bool filters_ = false;
+
+    // The bytes of `hay` from `at` on lower-case to the word's bytes.
+    bool SameAt(const char* at) const;
+
+    std::string lowered_;
+    ByteFilter first_; // for the word's first byte
+    ByteFilter last_;  // for its last byte
 };
 
 } // namespace timyanka::text

@@ -36,20 +36,23 @@ TEST(LineBlock, EqualityComparesLinesNotTheirJoinedText) {
     EXPECT_FALSE(LineBlock({""}).empty());
 }
 
-TEST(LineBlock, GrowsAndIsReplacedWhole) {
+TEST(LineBlock, GrowsAndIsFilledAgainAfterClear) {
     LineBlock block;
     block.push_back("соль");
     block.push_back("");
     block.push_back("перец");
     EXPECT_EQ(block, LineBlock({"соль", "", "перец"}));
 
-    const std::vector<uint32_t> ends = {3, 3, 5};
-    block.Assign("abcde", ends);
-    EXPECT_EQ(block, LineBlock({"abc", "", "de"}));
-
     block.clear();
     EXPECT_TRUE(block.empty());
     EXPECT_EQ(block.Joined(), "");
+
+    // Cleared, it is filled again in the room it kept, as loading fills one field after another.
+    for (const char* line : {"abc", "", "de"}) {
+        block.push_back(line);
+    }
+    EXPECT_EQ(block, LineBlock({"abc", "", "de"}));
+    EXPECT_EQ(LineBlock(block), LineBlock({"abc", "", "de"}));
 }
 
 // Copies are whole and apart, a moved-from field is empty, and a line of the block itself can
